@@ -1,0 +1,227 @@
+// What only the file-backed store promises: values survive the process, even
+// a killed one, and a damaged file never stops the game.
+#include "platform/store/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "temp_dir.h"
+
+namespace eng {
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Key i holds one of the three types, so that a kill can land on any of them.
+void writeKey(KeyValueStore& store, int i) {
+  std::string key = "key" + std::to_string(i);
+  switch (i % 3) {
+    case 0:
+      store.setInt(key, i * 7);
+      break;
+    case 1:
+      store.setFloat(key, static_cast<float>(i) + 0.5f);
+      break;
+    default:
+      store.setString(key, "value " + std::to_string(i));
+      break;
+  }
+}
+
+void expectKey(const KeyValueStore& store, int i) {
+  SCOPED_TRACE("key " + std::to_string(i));
+  std::string key = "key" + std::to_string(i);
+  switch (i % 3) {
+    case 0:
+      EXPECT_EQ(store.getInt(key, -1), i * 7);
+      break;
+    case 1:
+      EXPECT_EQ(store.getFloat(key, -1.0f), static_cast<float>(i) + 0.5f);
+      break;
+    default:
+      EXPECT_EQ(store.getString(key, "lost"), "value " + std::to_string(i));
+      break;
+  }
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  SqliteStoreTest() { log_.setEchoToStderr(false); }
+
+  std::filesystem::path file() const { return dir_ / SqliteStore::kFileName; }
+  std::vector<std::filesystem::path> asideFiles() const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with(std::string(SqliteStore::kFileName) + ".corrupt-") && !name.ends_with("-wal")) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  testing::TempDir dir_;
+  Log log_;
+  LogCapture capture_{log_};
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopeningAndTheDirectoryIsCreated) {
+  std::filesystem::path nested = dir_ / "deeper/glyph/store.sqlite";
+  {
+    SqliteStore store(nested, log_);
+    EXPECT_TRUE(store.persistent());
+    for (int i = 0; i < 9; ++i) writeKey(store, i);
+    store.remove("key4");
+  }
+  SqliteStore store(nested, log_);
+  for (int i = 0; i < 9; ++i) {
+    if (i != 4) expectKey(store, i);
+  }
+  EXPECT_FALSE(store.has("key4"));
+  EXPECT_TRUE(capture_.lines().empty());
+}
+
+// The child acknowledges each write through a pipe and is killed at a chosen
+// acknowledgement; nothing it acknowledged may be missing afterwards. Later
+// writes keep going while the kill arrives, so it can land inside one.
+TEST_F(SqliteStoreTest, KilledWriterKeepsEveryAcknowledgedKey) {
+  constexpr int kWrites = 2000;
+  std::mt19937 random(611);
+  for (int round = 0; round < 4; ++round) {
+    std::filesystem::path path = dir_ / ("killed" + std::to_string(round) + ".sqlite");
+    const int killAt = std::uniform_int_distribution<int>(1, 400)(random);
+    SCOPED_TRACE("killed after " + std::to_string(killAt) + " acknowledged writes");
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeEnds[0]);
+      Log childLog;
+      childLog.setEchoToStderr(false);
+      SqliteStore store(path, childLog);
+      for (int i = 0; i < kWrites; ++i) {
+        writeKey(store, i);
+        const char ack = 1;
+        if (write(pipeEnds[1], &ack, 1) != 1) _exit(1);
+      }
+      pause();  // wait for the kill, never exit cleanly
+      _exit(0);
+    }
+    close(pipeEnds[1]);
+    int acknowledged = 0;
+    char ack = 0;
+    while (acknowledged < killAt && read(pipeEnds[0], &ack, 1) == 1) ++acknowledged;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeEnds[0]);
+    ASSERT_EQ(acknowledged, killAt) << "the writer stopped early";
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SqliteStore store(path, log_);
+    for (int i = 0; i < acknowledged; ++i) expectKey(store, i);
+    // Whatever got further is whole, never half written.
+    for (int i = acknowledged; i < kWrites && store.has("key" + std::to_string(i)); ++i) expectKey(store, i);
+  }
+  EXPECT_FALSE(capture_.contains("corrupt"));
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> apply;
+};
+
+class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreIsUsed) {
+  GetParam().apply(file());
+  const std::string damaged = readFile(file());
+
+  {
+    SqliteStore store(file(), log_);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.getInt("key0", -1), -1);
+    writeKey(store, 0);
+    expectKey(store, 0);
+  }
+  ASSERT_EQ(capture_.count("is unreadable or corrupt"), 1u);
+  EXPECT_EQ(capture_.lines().front().level, LogLevel::Warning);
+  EXPECT_TRUE(capture_.contains(file().string()));
+
+  std::vector<std::filesystem::path> aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(capture_.contains(aside.front().string()));
+  EXPECT_TRUE(readFile(aside.front()) == damaged) << "the damaged file is kept as it was";
+
+  // The fresh file is a real store: the next start finds the value.
+  capture_.clear();
+  SqliteStore reopened(file(), log_);
+  expectKey(reopened, 0);
+  EXPECT_TRUE(capture_.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedStoreTest,
+    ::testing::Values(Damage{"RandomBytes",
+                             [](const std::filesystem::path& path) {
+                               std::mt19937 random(7);
+                               std::string bytes(8192, '\0');
+                               for (char& byte : bytes) byte = static_cast<char>(random());
+                               writeFile(path, bytes);
+                             }},
+                      Damage{"ShortText",
+                             [](const std::filesystem::path& path) { writeFile(path, "not a database\n"); }},
+                      Damage{"TruncatedDatabase",
+                             [](const std::filesystem::path& path) {
+                               {
+                                 Log quiet;
+                                 quiet.setEchoToStderr(false);
+                                 SqliteStore store(path, quiet);
+                                 for (int i = 0; i < 2000; ++i)
+                                   store.setString("key" + std::to_string(i), std::string(200, 'v'));
+                               }
+                               std::filesystem::resize_file(path, std::filesystem::file_size(path) / 3);
+                             }},
+                      Damage{"ForeignLayout",
+                             [](const std::filesystem::path& path) {
+                               sqlite3* db = nullptr;
+                               sqlite3_open(path.c_str(), &db);
+                               sqlite3_exec(db, "CREATE TABLE entries (name TEXT, payload BLOB)", nullptr, nullptr,
+                                            nullptr);
+                               sqlite3_close(db);
+                             }}),
+    [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+TEST_F(SqliteStoreTest, UnusablePlaceFallsBackToMemory) {
+  // A regular file where the directory should be: no file can ever be opened
+  // below it, whoever runs the test.
+  writeFile(dir_ / "blocker", "x");
+  SqliteStore store(dir_ / "blocker/store.sqlite", log_);
+
+  EXPECT_FALSE(store.persistent());
+  ASSERT_EQ(capture_.lines().size(), 1u);
+  EXPECT_EQ(capture_.lines().front().level, LogLevel::Error);
+  EXPECT_TRUE(capture_.contains("in memory only"));
+  store.setInt("glyph_game_score", 30);
+  EXPECT_EQ(store.getInt("glyph_game_score", 0), 30);
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+}  // namespace
+}  // namespace eng
