@@ -1,0 +1,107 @@
+#include "platform/net/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+namespace eng {
+
+namespace {
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+// A non-zero answer aborts the transfer, so shutting down does not wait for
+// a slow server.
+int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::stop_token*>(user)->stop_requested() ? 1 : 0;
+}
+
+HttpResponse perform(CURL* handle, const std::string& url, long timeoutMs, std::stop_token& stop) {
+  HttpResponse response;
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_reset(handle);
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals do not mix with worker threads
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendBody);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &stop);
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+
+  CURLcode code = curl_easy_perform(handle);
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+  if (code != CURLE_OK) {
+    response.error = errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code));
+  } else if (response.status >= 400) {
+    response.error = "HTTP " + std::to_string(response.status);
+  }
+  return response;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(const CurlGlobal& global, Log& log, PostToMain post, Options options)
+    : global_(global), log_(log), post_(std::move(post)), options_(options) {
+  int count = std::max(1, options_.workers);
+  workers_.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+  }
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  for (std::jthread& worker : workers_) worker.request_stop();
+  workers_.clear();  // joins; the condition variable wakes on the stop request
+}
+
+void CurlHttpClient::get(std::string url, Completion done) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({std::move(url), std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void CurlHttpClient::work(std::stop_token stop) {
+  EasyHandle handle(global_.ready() ? curl_easy_init() : nullptr);
+  if (!handle) log_.error("http: cannot start the transfer library; requests will fail");
+  long timeoutMs = std::max(1L, static_cast<long>(options_.timeoutSeconds * 1000.0));
+
+  while (true) {
+    Request request;
+    {
+      std::unique_lock lock(mutex_);
+      if (!wake_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
+      request = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    HttpResponse response;
+    if (handle) {
+      response = perform(handle.get(), request.url, timeoutMs, stop);
+    } else {
+      response.error = "http transfer library unavailable";
+    }
+    if (stop.stop_requested()) return;
+    post_([done = std::move(request.done), response = std::move(response)]() mutable { done(std::move(response)); });
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+// HttpClient over libcurl: a small pool of worker threads, each with its own
+// transfer handle, performs the requests one at a time and posts each result
+// to the main thread. Every request is bounded by the time-out so a server
+// that never answers cannot hold its caller for ever.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/net/curl_global.h"
+#include "platform/net/http_client.h"
+
+namespace eng {
+
+class CurlHttpClient final : public HttpClient {
+ public:
+  struct Options {
+    double timeoutSeconds = 10.0;  // whole request, connection included
+    int workers = 2;
+  };
+
+  // global must outlive the client. Destruction aborts transfers in flight
+  // and drops queued requests without calling them back.
+  CurlHttpClient(const CurlGlobal& global, Log& log, PostToMain post, Options options);
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  void get(std::string url, Completion done) override;
+
+ private:
+  struct Request {
+    std::string url;
+    Completion done;
+  };
+
+  void work(std::stop_token stop);
+
+  const CurlGlobal& global_;
+  Log& log_;
+  PostToMain post_;
+  Options options_;
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::deque<Request> queue_;
+  std::vector<std::jthread> workers_;  // last: joined before the rest goes
+};
+
+}  // namespace eng
