@@ -30,6 +30,9 @@ class Component {
   // Enabled, on an object that is active in the hierarchy, not destroyed.
   bool isActiveAndEnabled() const;
   bool destroyed() const { return !alive_; }
+  // Removes this component alone from its object: inert at once, onDestroy
+  // and the freeing at the end of the frame, like a destroyed object.
+  void destroy();
 
   Weak<Component> weak() { return {this, alive_}; }
   template <class T>

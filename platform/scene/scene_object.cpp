@@ -24,6 +24,17 @@ void Component::setEnabled(bool on) {
     w->disableComponent(*this);
 }
 
+void Component::destroy() {
+  if (destroyed()) return;
+  World* w = world();
+  if (w && enabledCalled_) w->disableComponent(*this);
+  alive_.reset();
+  if (w && awoken_) {
+    w->dying_.push_back(this);
+    w->pendingFlush_ = true;
+  }
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && alive_ && owner_ && owner_->world_ && awoken_ && owner_->activeInHierarchy();
 }

@@ -158,7 +158,14 @@ void World::flushDestroyed() {
     std::function<void(std::vector<std::unique_ptr<SceneObject>>&)> prune =
         [&](std::vector<std::unique_ptr<SceneObject>>& list) {
           for (auto& o : list)
-            if (!o->destroyed_) prune(o->children_);
+            if (!o->destroyed_) {
+              // Components destroyed on their own leave their live object,
+              // once their onDestroy has run.
+              std::erase_if(o->components_, [&](const auto& c) {
+                return c->destroyed() && std::find(dying_.begin(), dying_.end(), c.get()) == dying_.end();
+              });
+              prune(o->children_);
+            }
           std::erase_if(list, [](const auto& o) { return o->destroyed_; });
         };
     for (auto& root : roots_)
