@@ -58,6 +58,12 @@ HttpResponse perform(CURL* handle, const std::string& url, long timeoutMs, std::
 
 }  // namespace
 
+CurlHttpClient::Options CurlHttpClient::Options::fromSettings(const Settings& settings) {
+  Options options;
+  options.timeoutSeconds = static_cast<double>(settings.getFloat("http_timeout_seconds", 10.0f));
+  return options;
+}
+
 CurlHttpClient::CurlHttpClient(const CurlGlobal& global, Log& log, PostToMain post, Options options)
     : global_(global), log_(log), post_(std::move(post)), options_(options) {
   int count = std::max(1, options_.workers);

@@ -14,6 +14,7 @@
 #include "platform/base/log.h"
 #include "platform/net/curl_global.h"
 #include "platform/net/http_client.h"
+#include "platform/store/settings.h"
 
 namespace eng {
 
@@ -22,6 +23,9 @@ class CurlHttpClient final : public HttpClient {
   struct Options {
     double timeoutSeconds = 10.0;  // whole request, connection included
     int workers = 2;
+
+    // "http_timeout_seconds", 10 when absent.
+    static Options fromSettings(const Settings& settings);
   };
 
   // global must outlive the client. Destruction aborts transfers in flight
