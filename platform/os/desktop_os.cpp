@@ -42,6 +42,14 @@ UnameFacts readUname() {
 
 }  // namespace
 
+DesktopOs::Options DesktopOs::Options::fromSettings(const Settings& settings, std::filesystem::path dataDirectory) {
+  Options options;
+  options.dataDirectory = std::move(dataDirectory);
+  options.packageIdentifier = settings.getString("package_identifier");
+  options.trackingEnabled = settings.getBool("tracking_enabled", true);
+  return options;
+}
+
 DesktopOs::DesktopOs(Options options, Log& log, std::function<void(std::function<void()>)> postToMain)
     : options_(std::move(options)), log_(log), post_(std::move(postToMain)) {
   UnameFacts facts = readUname();

@@ -13,6 +13,7 @@
 
 #include "platform/base/log.h"
 #include "platform/os/os_services.h"
+#include "platform/store/settings.h"
 
 namespace eng {
 
@@ -29,6 +30,9 @@ class DesktopOs final : public OsServices {
     std::string appVersion = buildAppVersion();
     std::string productName = buildProductName();
     std::string urlOpener = "xdg-open";
+
+    // "package_identifier" and "tracking_enabled" (true when absent).
+    static Options fromSettings(const Settings& settings, std::filesystem::path dataDirectory);
   };
 
   DesktopOs(Options options, Log& log, std::function<void(std::function<void()>)> postToMain);
