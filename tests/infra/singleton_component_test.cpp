@@ -42,8 +42,8 @@ class OwnStart : public SingletonComponent<OwnStart> {
 };
 
 TEST(SingletonComponent, InstanceCreatesOnePersistentObjectAndRunsEachStepOnce) {
+  std::vector<std::string> journal;  // outlives the world, whose end destroys the instance
   testing::FrameWorld fw;
-  std::vector<std::string> journal;
   EXPECT_EQ(Single<1>::Instance(), nullptr);
   eng::SceneObject& holder = fw.world.create("holder");
   holder.setActive(false);
@@ -73,9 +73,9 @@ TEST(SingletonComponent, InstanceTakesTheComponentAlreadyInTheScene) {
 }
 
 TEST(SingletonComponent, DuplicateRemovesItselfAndTracesTypeAndObject) {
+  std::vector<std::string> journal;
   testing::FrameWorld fw;
   eng::LogCapture capture(fw.log);
-  std::vector<std::string> journal;
   Single<3>& first = fw.world.create("first").add<Single<3>>(&journal, true);
   eng::SceneObject& second = fw.world.create("second");
   second.add<Single<3>>(&journal, true);
@@ -108,8 +108,8 @@ TEST(SingletonComponent, NothingIsLoggedWithTraceOff) {
 }
 
 TEST(SingletonComponent, DestroyedInstanceIsNeverReplaced) {
+  std::vector<std::string> journal;  // outlives the world, whose end destroys the instance
   testing::FrameWorld fw;
-  std::vector<std::string> journal;
   eng::SceneObject& obj = fw.world.create("keeper");
   obj.add<Single<5>>(&journal);
   fw.frame();
