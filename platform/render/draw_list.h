@@ -1,0 +1,29 @@
+// The drawables of a world in painting order: by drawing order, then from
+// far to near (greater z is farther from the camera), then in scene order,
+// so that equal keys keep the order the scene lists them in.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace eng {
+
+class World;
+class SpriteRenderer;
+class LineRenderer;
+class ParticleBurst;
+
+struct DrawItem {
+  const SpriteRenderer* sprite = nullptr;
+  const LineRenderer* line = nullptr;
+  const ParticleBurst* particles = nullptr;
+  int order = 0;
+  float z = 0;
+  std::size_t sceneIndex = 0;
+};
+
+// Only what is visible now: active, enabled, with something to draw.
+// Reuses out's storage.
+void collectDrawItems(const World& world, std::vector<DrawItem>& out);
+
+}  // namespace eng

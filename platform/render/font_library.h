@@ -1,0 +1,62 @@
+// The fonts text and emoji are drawn with, opened on first use and kept per
+// size. A font file that is missing is reported once; its users then draw a
+// placeholder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/base/log.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+struct FontFiles {
+  std::filesystem::path regular;
+  std::filesystem::path bold;
+  // A colour bitmap font with a single built-in size (see kEmojiPixelSize).
+  std::filesystem::path emoji;
+
+  // DejaVu Sans and Noto Color Emoji where the desktop's font packages put them.
+  static FontFiles systemDefaults();
+};
+
+class FontLibrary {
+ public:
+  // The one size the colour emoji font has bitmaps for; pictures are made
+  // at this size and scaled.
+  static constexpr int kEmojiPixelSize = 109;
+
+  FontLibrary(FontFiles files, Log& log);
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // Null when the font cannot be opened (logged the first time). Sizes are
+  // in points at 72 dots per inch, so one point is one pixel of em size.
+  TTF_Font* text(int pointSize, bool bold);
+  // The point size whose lines are about linePixels high (a font's line is
+  // taller than its em); linePixels itself when the font is missing.
+  int pointSizeForLineHeight(int linePixels, bool bold);
+  // The line height of the font at this size; 0 when it is missing.
+  int lineHeight(int pointSize, bool bold);
+  TTF_Font* emoji();
+
+ private:
+  struct Closer {
+    void operator()(TTF_Font* font) const;
+  };
+  using FontPtr = std::unique_ptr<TTF_Font, Closer>;
+
+  TTF_Font* open(const std::filesystem::path& path, int pixelSize);
+
+  FontFiles files_;
+  Log& log_;
+  // Keyed by file and size; a failed open is remembered as null.
+  std::map<std::pair<std::filesystem::path, int>, FontPtr> fonts_;
+};
+
+}  // namespace eng

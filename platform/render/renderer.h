@@ -1,0 +1,75 @@
+// Draws a world into a render target: the backdrop, the sprites, lines and
+// particles in painting order as the main camera sees them, then the
+// interface canvases on top. Owns the fonts and the texture cache, so it
+// must go before the SDL session it was made in.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/font_library.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_target.h"
+#include "platform/render/texture_cache.h"
+#include "platform/render/world_view.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace eng {
+
+class World;
+
+struct RendererSettings {
+  // Image keys of sprites name files under this folder.
+  std::filesystem::path assetDir;
+  FontFiles fonts = FontFiles::systemDefaults();
+};
+
+struct FrameStats {
+  int sprites = 0;
+  int lines = 0;
+  int triangles = 0;
+  int uiElements = 0;
+};
+
+class Renderer {
+ public:
+  Renderer(RenderTarget& target, RendererSettings settings, Log& log);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // One whole frame, not yet shown. A world without a camera is drawn as a
+  // default camera would see it (said once on the log).
+  void draw(const World& world);
+  // Shows the frame and lets the caches age by one frame.
+  void present();
+
+  RenderTarget& target() { return target_; }
+  TextureCache& textures() { return textures_; }
+  const FrameStats& lastFrame() const { return stats_; }
+
+ private:
+  void drawBackdrop(const World& world, const WorldView& view);
+  void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
+  void drawLine(const LineRenderer& line, const WorldView& view);
+  void drawParticles(const ParticleBurst& burst, const WorldView& view);
+  void drawUi(const World& world);
+  void drawUiImage(const UiElement& element);
+  void drawUiText(const UiElement& element);
+  void drawMesh(const Mesh& mesh, SDL_Texture* texture = nullptr);
+
+  RenderTarget& target_;
+  Log& log_;
+  FontLibrary fonts_;
+  TextureCache textures_;
+  FrameStats stats_;
+  bool warnedNoCamera_ = false;
+  // Reused every frame.
+  std::vector<DrawItem> items_;
+  UiDrawList ui_;
+  Mesh mesh_;
+  std::vector<Vec2> points_;
+};
+
+}  // namespace eng

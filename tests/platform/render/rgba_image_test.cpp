@@ -1,0 +1,56 @@
+// Resizing pictures as the texture cache does for emoji.
+#include "platform/render/rgba_image.h"
+
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+TEST(RgbaImage, FlatColourStaysFlatAtAnySize) {
+  const RgbaImage flat(40, 30, {200, 100, 50, 255});
+  for (const auto& [w, h] : {std::pair{20, 15}, std::pair{97, 61}, std::pair{1, 1}}) {
+    const RgbaImage out = flat.resized(w, h);
+    ASSERT_EQ(out.width(), w);
+    ASSERT_EQ(out.height(), h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) EXPECT_EQ(out.at(x, y), (Rgba8{200, 100, 50, 255})) << x << "," << y;
+  }
+}
+
+TEST(RgbaImage, TransparentSurroundingsLendNoColourToEdges) {
+  // A red square on transparent black: shrinking must soften the edge's
+  // alpha, not darken its colour.
+  RgbaImage image(32, 32);
+  for (int y = 8; y < 24; ++y)
+    for (int x = 8; x < 24; ++x) image.at(x, y) = {255, 0, 0, 255};
+  const RgbaImage out = image.resized(12, 12);
+  int partial = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const Rgba8 p = out.at(x, y);
+      if (p.a == 0) continue;
+      if (p.a < 250) ++partial;
+      EXPECT_GT(p.r, 240) << x << "," << y;
+      EXPECT_LT(p.g + p.b, 20);
+    }
+  EXPECT_GT(partial, 0) << "edges should be soft";
+}
+
+TEST(RgbaImage, ShrinkingAveragesDetailInsteadOfSkippingIt) {
+  // One-pixel stripes shrunk four times read as their average grey.
+  RgbaImage stripes(64, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 64; ++x) stripes.at(x, y) = x % 2 ? Rgba8{255, 255, 255, 255} : Rgba8{0, 0, 0, 255};
+  const RgbaImage out = stripes.resized(16, 2);
+  for (int x = 2; x < 14; ++x) EXPECT_NEAR(out.at(x, 1).r, 128, 8) << x;
+}
+
+TEST(RgbaImage, EmptySizesGiveAnEmptyImage) {
+  const RgbaImage image(4, 4, {1, 2, 3, 4});
+  EXPECT_TRUE(image.resized(0, 4).empty());
+  EXPECT_TRUE(image.resized(4, -1).empty());
+  EXPECT_TRUE(RgbaImage().resized(4, 4).empty());
+}
+
+}  // namespace
+}  // namespace eng

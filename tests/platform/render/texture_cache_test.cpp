@@ -1,0 +1,93 @@
+// What the texture cache makes, how often, and what it does when a file or
+// font is missing.
+#include "platform/render/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "render_test_support.h"
+
+namespace eng {
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  explicit TextureCacheTest(RendererSettings settings = {}) : headless({64, 64}, std::move(settings)) {}
+  void SetUp() override { ASSERT_TRUE(headless.renderer); }
+  TextureCache& cache() { return headless.renderer->textures(); }
+
+  testing::HeadlessRenderer headless;
+};
+
+TEST_F(TextureCacheTest, EmojiAreRasterisedOncePerSizeStep) {
+  const CachedTexture& apple = cache().sprite("emoji:🍎", 200);
+  EXPECT_FALSE(apple.placeholder);
+  EXPECT_EQ(apple.width, TextureCache::emojiStep(200));
+  EXPECT_EQ(apple.width, apple.height) << "emoji are squared";
+  // Frames go by and nearby sizes reuse the same step.
+  for (int frame = 0; frame < 300; ++frame) {
+    cache().sprite("emoji:🍎", 199 + frame % 2);
+    cache().endFrame();
+  }
+  EXPECT_EQ(cache().stats().emojiRasterisations, 1);
+  cache().sprite("emoji:🍎", 400);
+  cache().sprite("emoji:🍎", 200, true);
+  EXPECT_EQ(cache().stats().emojiRasterisations, 3) << "a new size and a silhouette each cost one";
+}
+
+TEST(TextureCacheSteps, StepsCoverEverySizeWithinTenPercent) {
+  int previous = 0;
+  for (int size = 8; size <= 1024; ++size) {
+    const int step = TextureCache::emojiStep(size);
+    EXPECT_GE(step, size);
+    EXPECT_LE(step, static_cast<int>(size * 1.1) + 1) << size;
+    EXPECT_GE(step, previous);
+    previous = step;
+  }
+  EXPECT_EQ(TextureCache::emojiStep(5000), 1024);
+  EXPECT_EQ(TextureCache::emojiStep(0), 8);
+}
+
+TEST_F(TextureCacheTest, MissingPictureIsReportedOnceAndDrawnAsPlaceholder) {
+  LogCapture capture(headless.log);
+  for (int i = 0; i < 3; ++i) {
+    const CachedTexture& tex = cache().sprite("Images/no_such_picture", 100);
+    EXPECT_TRUE(tex.placeholder);
+    EXPECT_NE(tex.texture, nullptr);
+  }
+  EXPECT_EQ(capture.count("no_such_picture"), 1u);
+  EXPECT_EQ(cache().stats().fileLoads, 1);
+}
+
+TEST_F(TextureCacheTest, TextIsKeptWhileDrawnAndReleasedWhenNot) {
+  const TextKey steady{"Level 1", 40};
+  const TextKey counting{"IQ 101", 40};
+  EXPECT_FALSE(cache().text(steady).placeholder);
+  cache().text(counting);
+  const std::size_t both = cache().stats().textures;
+  for (int frame = 0; frame < 200; ++frame) {
+    cache().text(steady);
+    cache().endFrame();
+  }
+  EXPECT_EQ(cache().stats().textures, both - 1);
+  EXPECT_EQ(cache().stats().textRasterisations, 2) << "the steady label is never made again";
+  EXPECT_EQ(cache().text({"", 40}).texture, nullptr) << "empty text draws nothing";
+}
+
+class TextureCacheWithoutFonts : public TextureCacheTest {
+ protected:
+  TextureCacheWithoutFonts()
+      : TextureCacheTest(RendererSettings{{}, {"missing/regular.ttf", "missing/bold.ttf", "missing/emoji.ttf"}}) {}
+};
+
+TEST_F(TextureCacheWithoutFonts, TextAndEmojiBecomePlaceholdersWithOneWarningPerFont) {
+  LogCapture capture(headless.log);
+  for (int size : {20, 30, 40}) {
+    EXPECT_TRUE(cache().text({"Hello", size}).placeholder);
+    EXPECT_TRUE(cache().sprite("emoji:🍎", size * 4).placeholder);
+  }
+  EXPECT_EQ(capture.count("regular.ttf"), 1u);
+  EXPECT_EQ(capture.count("emoji.ttf"), 1u);
+}
+
+}  // namespace
+}  // namespace eng
