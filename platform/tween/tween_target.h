@@ -1,0 +1,34 @@
+// What a tween acts on. Its scene object identifies it for the by-target
+// controls (kill every tween of this tile) and, with the component when the
+// tween drives a component's value, keeps it alive: the tween dies, silently,
+// the moment either is destroyed.
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+
+namespace eng {
+
+class TweenTarget {
+ public:
+  TweenTarget() = default;  // none: the tween lives until it ends or is killed
+  TweenTarget(SceneObject& object) : object_(object.weak()), bound_(true) {}  // NOLINT: converts like a reference
+  TweenTarget(Component& component)                                           // NOLINT: converts like a reference
+      : object_(component.object().weak()), component_(component.weak()), bound_(true), toComponent_(true) {}
+
+  bool bound() const { return bound_; }
+  // Bound and nothing of it destroyed; an unbound target is always alive.
+  bool alive() const {
+    if (!bound_) return true;
+    return !object_.expired() && (!toComponent_ || !component_.expired());
+  }
+  bool is(const SceneObject& object) const { return bound_ && object_.sameTarget(&object); }
+
+ private:
+  Weak<SceneObject> object_;
+  Weak<Component> component_;
+  bool bound_ = false;
+  bool toComponent_ = false;
+};
+
+}  // namespace eng
