@@ -1,0 +1,124 @@
+#include "platform/resources/field_reader.h"
+
+#include "platform/resources/component_registry.h"
+#include "platform/resources/json_text.h"
+#include "platform/resources/reference_path.h"
+
+namespace eng {
+
+FieldReader::Scope::Scope(FieldReader& reader, std::string_view part) : reader_(reader), size_(reader.field_.size()) {
+  if (!part.starts_with('[') && !reader.field_.empty()) reader.field_ += '.';
+  reader.field_ += part;
+}
+
+FieldReader::Scope::~Scope() { reader_.field_.resize(size_); }
+
+FieldReader::Restart::Restart(FieldReader& reader)
+    : reader_(reader),
+      field_(std::move(reader.field_)),
+      object_(reader.object_),
+      objectPath_(reader.objectPath_),
+      file_(reader.file_) {
+  reader.field_.clear();
+}
+
+FieldReader::Restart::~Restart() {
+  reader_.field_ = std::move(field_);
+  reader_.object_ = object_;
+  reader_.objectPath_ = std::move(objectPath_);
+  reader_.file_ = std::move(file_);
+}
+
+void FieldReader::setObject(SceneObject* object) {
+  object_ = object;
+  objectPath_ = object ? object->path() : std::string();
+}
+
+void FieldReader::error(std::string message) { errors_.push_back({file_, objectPath_, field_, std::move(message)}); }
+
+void FieldReader::errorAt(int line, int column, std::string message) {
+  errors_.push_back({file_, {}, {}, std::move(message), line, column});
+}
+
+void FieldReader::expected(std::string_view what, const nlohmann::json& got) {
+  error("expected " + std::string(what) + ", got " + std::string(jsonKind(got)) + " " + jsonSnippet(got));
+}
+
+void FieldReader::readRecord(std::type_index type, void* target, const nlohmann::json& value) {
+  const RecordType* record = registry_.findRecord(type);
+  if (!record) return error("this field's value type is not registered as a record");
+  if (!value.is_object()) return expected("an object of " + record->name + " fields", value);
+  for (auto& [key, v] : value.items()) {
+    if (key.starts_with('_')) continue;  // comments
+    auto at = field(key);
+    if (const FieldSet::Field* f = record->fields.find(key))
+      f->set(target, v, *this);
+    else
+      error("unknown field of " + record->name + " (its fields: " + record->fields.names() + ")");
+  }
+}
+
+std::optional<long long> FieldReader::enumValue(std::type_index type, const nlohmann::json& value) {
+  const EnumType* e = registry_.findEnum(type);
+  if (!e) {
+    error("this field's enumeration is not registered");
+    return std::nullopt;
+  }
+  if (value.is_string()) {
+    for (auto& [name, v] : e->values)
+      if (name == value.get_ref<const std::string&>()) return v;
+  } else if (value.is_number_integer()) {
+    for (auto& [name, v] : e->values)
+      if (v == value.get<long long>()) return v;
+  }
+  std::string names;
+  for (auto& [name, v] : e->values) names += (names.empty() ? "" : ", ") + name + " (" + std::to_string(v) + ")";
+  expected("a " + e->name + ": " + names, value);
+  return std::nullopt;
+}
+
+std::optional<std::string> FieldReader::componentNamed(SceneObject& target, std::string_view typeName,
+                                                       Component*& out) const {
+  const ComponentType* type = registry_.findComponent(typeName);
+  if (!type) return "unknown component type \"" + std::string(typeName) + "\"";
+  out = type->findOn(target);
+  if (!out) return "object has no " + std::string(typeName) + " component";
+  return std::nullopt;
+}
+
+std::string FieldReader::nameOf(std::type_index type) const {
+  if (const ComponentType* c = registry_.findComponent(type)) return c->name;
+  if (const RecordType* r = registry_.findRecord(type)) return r->name;
+  return "matching";
+}
+
+void FieldReader::deferReference(std::string_view text, Bind bind) {
+  pending_.push_back({file_, objectPath_, field_, object_, std::string(text), std::move(bind)});
+}
+
+void FieldReader::deferFinish(std::function<void()> step) { finish_.push_back(std::move(step)); }
+
+void FieldReader::bindReferences(const RootLookup& roots) {
+  for (Pending& p : pending_) {
+    auto fail = [&](std::string message) {
+      errors_.push_back({p.file, p.objectPath, p.field, "reference \"" + p.text + "\": " + std::move(message)});
+    };
+    const auto ref = parseReference(p.text);
+    if (!ref) {
+      fail("not a reference; write \"@Root/child\", \"@./child\" or \"@../sibling\", optionally with \":Type\"");
+      continue;
+    }
+    SceneObject* target = resolveReference(*ref, p.base, roots);
+    if (!target) {
+      fail("dangling: no object at that path");
+      continue;
+    }
+    if (auto problem = p.bind(*target, ref->componentType, *this)) fail(*problem);
+  }
+  pending_.clear();
+  if (errors_.empty())
+    for (auto& step : finish_) step();
+  finish_.clear();
+}
+
+}  // namespace eng

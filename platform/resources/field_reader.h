@@ -1,0 +1,123 @@
+// What a field value reader needs while a scene file is read: where it is
+// (for error messages), the registry (for records and enumerations), and a
+// way to bind references once every object of the file exists.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/resources/scene_error.h"
+
+namespace eng {
+
+class Component;
+class ComponentRegistry;
+class SceneObject;
+
+class FieldReader {
+ public:
+  // Binds a resolved target into the field; answers an error message when the
+  // target does not fit (no component of the wanted type, say).
+  using Bind = std::function<std::optional<std::string>(SceneObject& target, std::string_view componentType,
+                                                        FieldReader& reader)>;
+
+  explicit FieldReader(const ComponentRegistry& registry) : registry_(registry) {}
+  FieldReader(const FieldReader&) = delete;
+  FieldReader& operator=(const FieldReader&) = delete;
+
+  const ComponentRegistry& registry() const { return registry_; }
+
+  // --- location, kept as a stack so nested values name their full path ---
+  void setFile(std::string file) { file_ = std::move(file); }
+  const std::string& file() const { return file_; }
+  // The object whose fields are read; relative references start from it.
+  void setObject(SceneObject* object);
+  SceneObject* object() const { return object_; }
+  // Appends ".name" or "[i]" to the field path while the scope lives.
+  class Scope {
+   public:
+    Scope(FieldReader& reader, std::string_view part);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    FieldReader& reader_;
+    std::size_t size_;
+  };
+  // Starts the field path afresh (at an object, a component or an included
+  // file) while it lives, and puts back the enclosing object and path after.
+  class Restart {
+   public:
+    explicit Restart(FieldReader& reader);
+    ~Restart();
+    Restart(const Restart&) = delete;
+    Restart& operator=(const Restart&) = delete;
+
+   private:
+    FieldReader& reader_;
+    std::string field_;
+    SceneObject* object_;
+    std::string objectPath_;
+    std::string file_;
+  };
+  Scope field(std::string_view name) { return Scope(*this, name); }
+  Scope index(std::size_t i) { return Scope(*this, "[" + std::to_string(i) + "]"); }
+
+  // --- errors ---
+  void error(std::string message);
+  void errorAt(int line, int column, std::string message);
+  // "expected <what>, got <kind> <snippet>".
+  void expected(std::string_view what, const nlohmann::json& got);
+  const std::vector<SceneError>& errors() const { return errors_; }
+  bool failed() const { return !errors_.empty(); }
+
+  // --- values the registry knows ---
+  // Reads value into the record at target, whose type must be registered.
+  void readRecord(std::type_index type, void* target, const nlohmann::json& value);
+  // The value of an enumerator given by name or by number, or nullopt after
+  // reporting the error.
+  std::optional<long long> enumValue(std::type_index type, const nlohmann::json& value);
+
+  // The component registered under typeName on target, or an error message
+  // (unknown type, or none on the object).
+  std::optional<std::string> componentNamed(SceneObject& target, std::string_view typeName, Component*& out) const;
+  // The registered name of a type, for messages.
+  std::string nameOf(std::type_index type) const;
+
+  // --- references, bound in a second pass ---
+  // text is the reference as written ("@Canvas/finish/title:UiText").
+  void deferReference(std::string_view text, Bind bind);
+  // Runs after every reference is bound (setters that take whole values).
+  void deferFinish(std::function<void()> step);
+
+  // Resolves every deferred reference from the given roots (and then from
+  // extra roots, such as the live world's), reporting the dangling ones; then
+  // runs the finishing steps.
+  using RootLookup = std::function<SceneObject*(std::string_view name)>;
+  void bindReferences(const RootLookup& roots);
+
+ private:
+  struct Pending {
+    std::string file, objectPath, field;
+    SceneObject* base;
+    std::string text;
+    Bind bind;
+  };
+
+  const ComponentRegistry& registry_;
+  std::string file_;
+  SceneObject* object_ = nullptr;
+  std::string objectPath_;
+  std::string field_;
+  std::vector<SceneError> errors_;
+  std::vector<Pending> pending_;
+  std::vector<std::function<void()>> finish_;
+};
+
+}  // namespace eng

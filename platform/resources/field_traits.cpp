@@ -1,0 +1,150 @@
+#include "platform/resources/field_traits.h"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+bool numbersInto(const nlohmann::json& v, float* out, std::size_t min, std::size_t max) {
+  if (!v.is_array() || v.size() < min || v.size() > max) return false;
+  for (auto& e : v)
+    if (!e.is_number()) return false;
+  for (std::size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();
+  return true;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool parseHexColor(std::string_view s, Color& out) {
+  if (s.size() != 7 && s.size() != 9) return false;
+  if (s.front() != '#') return false;
+  std::uint32_t value = 0;
+  for (char c : s.substr(1)) {
+    const int d = hexDigit(c);
+    if (d < 0) return false;
+    value = value * 16 + static_cast<std::uint32_t>(d);
+  }
+  if (s.size() == 7) value = value << 8 | 0xff;
+  out = Color::fromRgba(value);
+  return true;
+}
+
+}  // namespace
+
+bool readInteger(const nlohmann::json& v, long long min, unsigned long long max, long long& out, FieldReader& r) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<unsigned long long>();
+    if (u > max) {
+      r.error("the value " + std::to_string(u) + " is too large for this field");
+      return false;
+    }
+    out = static_cast<long long>(u);
+    return true;
+  }
+  if (v.is_number_integer()) {
+    out = v.get<long long>();
+  } else if (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>() &&
+             std::fabs(v.get<double>()) < 9e18) {
+    out = static_cast<long long>(v.get<double>());
+  } else {
+    r.expected("a whole number", v);
+    return false;
+  }
+  if (out < min || (out > 0 && static_cast<unsigned long long>(out) > max)) {
+    r.error("the value " + std::to_string(out) + " is out of range for this field");
+    return false;
+  }
+  return true;
+}
+
+bool readNumber(const nlohmann::json& v, double& out, FieldReader& r) {
+  if (!v.is_number()) {
+    r.expected("a number", v);
+    return false;
+  }
+  out = v.get<double>();
+  return true;
+}
+
+void readBool(const nlohmann::json& v, bool& out, FieldReader& r) {
+  if (!v.is_boolean()) return r.expected("true or false", v);
+  out = v.get<bool>();
+}
+
+void readString(const nlohmann::json& v, std::string& out, FieldReader& r) {
+  if (!v.is_string()) return r.expected("a string", v);
+  out = v.get<std::string>();
+}
+
+void readVec2(const nlohmann::json& v, Vec2& out, FieldReader& r) {
+  float xy[2];
+  if (!numbersInto(v, xy, 2, 2)) return r.expected("[x, y]", v);
+  out = {xy[0], xy[1]};
+}
+
+void readVec3(const nlohmann::json& v, Vec3& out, FieldReader& r) {
+  float xyz[3] = {0, 0, 0};
+  if (!numbersInto(v, xyz, 2, 3)) return r.expected("[x, y, z] or [x, y]", v);
+  out = {xyz[0], xyz[1], xyz[2]};
+}
+
+void readColor(const nlohmann::json& v, Color& out, FieldReader& r) {
+  if (v.is_string() && parseHexColor(v.get_ref<const std::string&>(), out)) return;
+  float rgba[4] = {0, 0, 0, 1};
+  if (numbersInto(v, rgba, 3, 4)) {
+    out = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    return;
+  }
+  r.expected("a colour \"#rrggbbaa\", \"#rrggbb\" or [r, g, b, a] in 0..1", v);
+}
+
+void readSprite(const nlohmann::json& v, Sprite& out, FieldReader& r) {
+  out = Sprite{};
+  if (v.is_null()) return;
+  if (v.is_string()) {
+    out.texture = v.get<std::string>();
+    return;
+  }
+  if (!v.is_object()) return r.expected("a sprite (\"emoji:...\", a texture path or an object)", v);
+
+  std::string half;
+  for (auto& [key, value] : v.items()) {
+    auto at = r.field(key);
+    if (key == "emoji") {
+      std::string emoji;
+      readString(value, emoji, r);
+      if (!out.texture.empty()) r.error("a sprite takes either \"emoji\" or \"texture\"");
+      out.texture = "emoji:" + emoji;
+    } else if (key == "texture") {
+      if (!out.texture.empty()) r.error("a sprite takes either \"emoji\" or \"texture\"");
+      readString(value, out.texture, r);
+    } else if (key == "region") {
+      float uv[4];
+      if (!numbersInto(value, uv, 4, 4)) {
+        r.expected("[u0, v0, u1, v1]", value);
+        continue;
+      }
+      out.region = {uv[0], uv[1], uv[2], uv[3]};
+    } else if (key == "size") {
+      readVec2(value, out.size, r);
+    } else if (key == "pivot") {
+      readVec2(value, out.pivot, r);
+    } else if (key == "half") {
+      readString(value, half, r);
+      if (half != "upper" && half != "lower" && value.is_string()) r.expected("\"upper\" or \"lower\"", value);
+    } else if (!key.starts_with("_")) {
+      r.error("unknown sprite key \"" + key + "\" (emoji, texture, region, size, pivot, half)");
+    }
+  }
+  if (out.texture.empty()) r.error("a sprite object needs \"emoji\" or \"texture\"");
+  if (half == "upper") out = out.upperHalf();
+  if (half == "lower") out = out.lowerHalf();
+}
+
+}  // namespace eng

@@ -1,0 +1,281 @@
+#include "platform/resources/scene_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/resources/json_text.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxDepth = 64;  // deeper nesting is a broken file, not a scene
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+// One load: the objects made so far, the errors and the pending references.
+class Reading {
+ public:
+  Reading(const Resources& resources, const ComponentRegistry& registry)
+      : resources_(resources), registry_(registry), reader_(registry) {}
+
+  FieldReader& reader() { return reader_; }
+  std::vector<std::unique_ptr<SceneObject>>& roots() { return roots_; }
+
+  // Parses and reads one file; parent null puts its objects at the roots.
+  void readFile(std::string_view text, const std::string& fileName, SceneObject* parent, int depth) {
+    FieldReader::Restart fresh(reader_);
+    reader_.setFile(fileName);
+    reader_.setObject(nullptr);
+    JsonSyntaxError syntax;
+    if (auto doc = parseJson(text, syntax))
+      readDocument(*doc, parent, depth);
+    else
+      reader_.errorAt(syntax.line, syntax.column, "JSON syntax error: " + syntax.message);
+  }
+
+  SceneObject* root(std::string_view name) const {
+    for (auto& r : roots_)
+      if (r->name() == name && !r->destroyed()) return r.get();
+    return nullptr;
+  }
+
+ private:
+  void readDocument(const nlohmann::json& doc, SceneObject* parent, int depth) {
+    if (!doc.is_object()) return reader_.expected("a scene: an object with \"objects\" and \"include\"", doc);
+    for (auto& [key, value] : doc.items())
+      if (key != "objects" && key != "include" && !key.starts_with('_'))
+        reader_.error("unknown scene key \"" + key + "\" (objects, include)");
+    if (auto it = doc.find("objects"); it != doc.end()) readObjects(*it, parent, depth, "objects");
+    if (auto it = doc.find("include"); it != doc.end()) readIncludes(*it, parent, depth);
+  }
+
+  void readObjects(const nlohmann::json& list, SceneObject* parent, int depth, std::string_view key) {
+    auto at = reader_.field(key);
+    if (!list.is_array()) return reader_.expected("a list of objects", list);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto item = reader_.index(i);
+      readObject(list[i], parent, depth);
+    }
+  }
+
+  void readObject(const nlohmann::json& v, SceneObject* parent, int depth) {
+    if (!v.is_object()) return reader_.expected("an object", v);
+    if (depth > kMaxDepth) return reader_.error("objects nested more than " + std::to_string(kMaxDepth) + " deep");
+
+    std::string name = "object";
+    if (auto it = v.find("name"); it != v.end()) {
+      auto at = reader_.field("name");
+      readString(*it, name, reader_);
+      if (name.empty() || name.find_first_of("/:") != std::string::npos) {
+        reader_.error("an object name must be non-empty without '/' or ':' (references use them), got \"" + name +
+                      "\"");
+        name = "object";
+      }
+    }
+    SceneObject* obj = nullptr;
+    if (parent) {
+      obj = &parent->createChild(name);
+    } else {
+      roots_.push_back(std::make_unique<SceneObject>(name));
+      obj = roots_.back().get();
+    }
+
+    // From here on errors name the object rather than the list it came from.
+    FieldReader::Restart fresh(reader_);
+    reader_.setObject(obj);
+    for (auto& [key, value] : v.items()) {
+      auto at = reader_.field(key);
+      if (key == "name" || key == "children" || key == "include" || key.starts_with('_')) {
+        continue;
+      } else if (key == "active") {
+        bool active = true;
+        readBool(value, active, reader_);
+        obj->setActive(active);
+      } else if (key == "position") {
+        Vec3 p;
+        readVec3(value, p, reader_);
+        obj->setLocalPosition(p);
+      } else if (key == "rotation") {
+        double degrees = 0;
+        if (readNumber(value, degrees, reader_)) obj->setLocalRotation(static_cast<float>(degrees));
+      } else if (key == "scale") {
+        obj->setLocalScale(readScale(value));
+      } else if (key == "components") {
+        readComponents(value, *obj);
+      } else {
+        reader_.error("unknown object key (name, active, position, rotation, scale, components, children, include)");
+      }
+    }
+    if (auto it = v.find("children"); it != v.end()) readObjects(*it, obj, depth + 1, "children");
+    if (auto it = v.find("include"); it != v.end()) readIncludes(*it, obj, depth + 1);
+  }
+
+  Vec3 readScale(const nlohmann::json& v) {
+    if (v.is_number()) {
+      const float s = v.get<float>();
+      return {s, s, s};
+    }
+    if (v.is_array() && (v.size() == 2 || v.size() == 3) &&
+        std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); }))
+      return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 1.0f};
+    reader_.expected("a number or [x, y, z]", v);
+    return Vec3::one();
+  }
+
+  void readComponents(const nlohmann::json& list, SceneObject& obj) {
+    if (!list.is_array()) return reader_.expected("a list of components", list);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto item = reader_.index(i);
+      readComponent(list[i], obj);
+    }
+  }
+
+  void readComponent(const nlohmann::json& v, SceneObject& obj) {
+    if (!v.is_object()) return reader_.expected("a component {\"type\": ..., \"fields\": {...}}", v);
+    auto typeIt = v.find("type");
+    if (typeIt == v.end() || !typeIt->is_string()) return reader_.error("a component needs \"type\": its type name");
+    const std::string& typeName = typeIt->get_ref<const std::string&>();
+    const ComponentType* type = registry_.findComponent(typeName);
+    if (!type) return reader_.error("unknown component type \"" + typeName + "\"");
+    if (!type->create) return reader_.error("component type \"" + typeName + "\" is abstract");
+
+    std::unique_ptr<Component> component = type->create();
+    void* target = type->target(*component);
+    {
+      // Field paths read "TileDesp.row" rather than "components[1].fields.row".
+      FieldReader::Restart fresh(reader_);
+      auto at = reader_.field(typeName);
+      for (auto& [key, value] : v.items()) {
+        if (key == "type" || key == "fields" || key.starts_with('_')) continue;
+        auto f = reader_.field(key);
+        if (key == "enabled") {
+          bool enabled = true;
+          readBool(value, enabled, reader_);
+          component->setEnabled(enabled);
+        } else {
+          reader_.error("unknown component key (type, enabled, fields)");
+        }
+      }
+      if (auto fieldsIt = v.find("fields"); fieldsIt != v.end()) {
+        if (!fieldsIt->is_object()) {
+          reader_.expected("an object of field values", *fieldsIt);
+        } else {
+          for (auto& [key, value] : fieldsIt->items()) {
+            if (key.starts_with('_')) continue;
+            auto f = reader_.field(key);
+            if (const FieldSet::Field* field = type->fields.find(key))
+              field->set(target, value, reader_);
+            else
+              reader_.error("unknown field of " + typeName + " (its fields: " + type->fields.names() + ")");
+          }
+        }
+      }
+    }
+    obj.attach(std::move(component));
+  }
+
+  void readIncludes(const nlohmann::json& list, SceneObject* parent, int depth) {
+    auto at = reader_.field("include");
+    if (!list.is_array()) return reader_.expected("a list of scene paths", list);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto item = reader_.index(i);
+      if (list[i].is_string())
+        include(list[i].get<std::string>(), parent, depth);
+      else
+        reader_.expected("a scene path such as \"Scenes/levels/normal_01\"", list[i]);
+    }
+  }
+
+  void include(const std::string& path, SceneObject* parent, int depth) {
+    if (!Resources::isValidPath(path))
+      return reader_.error("bad include \"" + path + "\": a scene path is relative to the assets, without \"..\"");
+    const auto file = resources_.find(path, Resources::kJsonExtensions);
+    if (!file) return reader_.error("bad include \"" + path + "\": no such scene file");
+    const std::string fileName = file->lexically_relative(resources_.root()).generic_string();
+    includeStack_.push_back(reader_.file());
+    if (std::find(includeStack_.begin(), includeStack_.end(), fileName) != includeStack_.end()) {
+      std::string chain;
+      for (auto& f : includeStack_) chain += f + " -> ";
+      includeStack_.pop_back();
+      return reader_.error("bad include \"" + path + "\": include cycle " + chain + fileName);
+    }
+    if (auto text = readWholeFile(*file))
+      readFile(*text, fileName, parent, depth);
+    else
+      reader_.error("bad include \"" + path + "\": the file cannot be read");
+    includeStack_.pop_back();
+  }
+
+  const Resources& resources_;
+  const ComponentRegistry& registry_;
+  FieldReader reader_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<std::string> includeStack_;  // the files that include the one being read
+};
+
+}  // namespace
+
+SceneLoader::Detached SceneLoader::parse(std::string_view text, std::string fileName, const World* context) const {
+  Reading reading(resources_, registry_);
+  reading.readFile(text, fileName, nullptr, 0);
+  FieldReader& reader = reading.reader();
+  reader.bindReferences([&](std::string_view name) -> SceneObject* {
+    if (SceneObject* own = reading.root(name)) return own;
+    return context ? context->find(name) : nullptr;
+  });
+
+  Detached result;
+  if (reader.failed()) {
+    result.errors = reader.errors();
+    Log& log = resources_.log();
+    for (const SceneError& e : result.errors) log.error(e.text());
+    log.error("scene " + fileName + " refused: " + std::to_string(result.errors.size()) +
+              (result.errors.size() == 1 ? " error" : " errors"));
+    return result;  // the half-built objects go with the reading
+  }
+  result.objects = std::move(reading.roots());
+  return result;
+}
+
+SceneLoader::Detached SceneLoader::load(std::string_view path, const World* context) const {
+  const std::string name(path);
+  const auto file = resources_.locate(path, Resources::kJsonExtensions, "scene");
+  std::optional<std::string> text;
+  if (file) text = readWholeFile(*file);
+  if (!text) {
+    Detached result;
+    result.errors.push_back({name, {}, {}, file ? "the scene file cannot be read" : "no such scene file"});
+    resources_.log().error(result.errors.back().text());
+    return result;
+  }
+  return parse(*text, file->lexically_relative(resources_.root()).generic_string(), context);
+}
+
+SceneLoader::Added SceneLoader::loadInto(World& world, std::string_view path, SceneObject* parent) const {
+  Detached loaded = load(path, &world);
+  Added added;
+  added.errors = std::move(loaded.errors);
+  for (auto& obj : loaded.objects) added.roots.push_back(&world.adopt(std::move(obj), parent));
+  return added;
+}
+
+std::unique_ptr<SceneObject> SceneLoader::loadTemplate(std::string_view path) const {
+  Detached loaded = load(path);
+  if (!loaded.ok()) return nullptr;
+  if (loaded.objects.size() != 1) {
+    resources_.log().error("template " + std::string(path) + " must hold exactly one object, it holds " +
+                           std::to_string(loaded.objects.size()));
+    return nullptr;
+  }
+  return std::move(loaded.objects.front());
+}
+
+}  // namespace eng
