@@ -1,0 +1,153 @@
+#include "platform/audio/sound_manager.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+constexpr std::size_t kPlayedKept = 256;
+constexpr const char* kPlaylistsPath = "Sounds/playlists";
+
+int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+void SoundManager::ChunkFree::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+void SoundManager::MusicFree::operator()(_Mix_Music* m) const { Mix_FreeMusic(m); }
+
+SoundManager::SoundManager(const Resources& resources, Options options) : resources_(resources) {
+  Log& log = resources_.log();
+  if (!options.openDevice) {
+    log.info("sound: audio output not opened; sounds are silent");
+    return;
+  }
+  device_ = std::make_unique<MixerDevice>(options.driver);
+  if (!device_->open())
+    log.warning("sound: " + device_->description() + "; sounds are silent");
+  else if (device_->silentDriver())
+    log.info("sound: " + device_->description() + " plays to nowhere; sounds are silent");
+}
+
+SoundManager::~SoundManager() {
+  if (deviceOpen()) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+  }
+  music_.reset();
+  chunks_.clear();
+}
+
+void SoundManager::warnOnce(const std::string& key, const std::string& text) {
+  if (warned_.insert(key).second) resources_.log().warning(text);
+}
+
+Mix_Chunk* SoundManager::chunk(const std::string& name, const std::filesystem::path& file) {
+  if (auto it = chunks_.find(name); it != chunks_.end()) return it->second.get();
+  Mix_Chunk* loaded = Mix_LoadWAV(file.string().c_str());
+  if (!loaded) {
+    warnOnce("decode:" + name, "sound: cannot decode " + file.filename().string() + ": " + Mix_GetError());
+    return nullptr;
+  }
+  return chunks_.emplace(name, loaded).first->second.get();
+}
+
+void SoundManager::play(std::string_view name, float volume) {
+  const std::string key(name);
+  const auto file = resources_.find("Sounds/" + key, Resources::kSoundExtensions);
+  if (!file) return warnOnce("missing:" + key, "sound: no sound named \"" + key + "\" under Sounds/");
+
+  played_.push_back({key, std::clamp(volume, 0.0f, 1.0f)});
+  if (played_.size() > kPlayedKept) played_.pop_front();
+  if (!deviceOpen()) return;
+
+  Mix_Chunk* c = chunk(key, *file);
+  if (!c) return;
+  // The voice's volume is set before it starts, so no sample plays too loud.
+  int voice = Mix_GroupAvailable(-1);
+  if (voice < 0) voice = Mix_GroupOldest(-1);
+  if (voice < 0) return;
+  Mix_Volume(voice, mixerVolume(volume));
+  if (Mix_PlayChannel(voice, c, 0) < 0)
+    warnOnce("play:" + key, "sound: cannot play \"" + key + "\": " + Mix_GetError());
+}
+
+std::size_t SoundManager::playCount(std::string_view name) const {
+  return static_cast<std::size_t>(
+      std::count_if(played_.begin(), played_.end(), [&](const Played& p) { return p.name == name; }));
+}
+
+const SoundManager::Playlist* SoundManager::playlist(std::string_view name) {
+  if (!playlists_) {
+    playlists_.emplace();
+    auto doc = resources_.json(kPlaylistsPath);
+    if (doc && doc->is_object()) {
+      for (auto& [key, value] : doc->items()) {
+        if (key.starts_with('_') || !value.is_object()) continue;
+        Playlist list;
+        if (auto t = value.find("tracks"); t != value.end() && t->is_array())
+          for (auto& track : *t)
+            if (track.is_string()) list.tracks.push_back(track.get<std::string>());
+        if (auto v = value.find("volume"); v != value.end() && v->is_number()) list.volume = v->get<float>();
+        if (auto l = value.find("loop"); l != value.end() && l->is_boolean()) list.loop = l->get<bool>();
+        if (list.tracks.empty())
+          resources_.log().warning("sound: playlist \"" + key + "\" has no tracks");
+        else
+          playlists_->emplace(key, std::move(list));
+      }
+    } else if (doc) {
+      resources_.log().warning("sound: Sounds/playlists is not an object of playlists");
+    }
+  }
+  auto it = playlists_->find(name);
+  return it == playlists_->end() ? nullptr : &it->second;
+}
+
+void SoundManager::playPlaylist(std::string_view name) {
+  if (current_ && *current_ == name) return;
+  const Playlist* list = playlist(name);
+  if (!list) return warnOnce("playlist:" + std::string(name), "sound: no playlist named \"" + std::string(name) + "\"");
+  stopAllPlaylists();
+  current_ = std::string(name);
+  track_ = 0;
+  played_.push_back({"playlist:" + *current_, list->volume});
+  if (played_.size() > kPlayedKept) played_.pop_front();
+  startTrack();
+}
+
+void SoundManager::startTrack() {
+  if (!deviceOpen() || !current_) return;
+  const Playlist* list = playlist(*current_);
+  const std::string& track = list->tracks[track_];
+  const auto file = resources_.find("Sounds/" + track, Resources::kSoundExtensions);
+  if (!file) return warnOnce("missing:" + track, "sound: no sound named \"" + track + "\" under Sounds/");
+  music_.reset(Mix_LoadMUS(file->string().c_str()));
+  if (!music_) return warnOnce("decode:" + track, "sound: cannot decode " + file->filename().string());
+  Mix_VolumeMusic(mixerVolume(list->volume));
+  // A single looping track loops inside the mixer, without a gap.
+  const bool loopAlone = list->loop && list->tracks.size() == 1;
+  Mix_PlayMusic(music_.get(), loopAlone ? -1 : 1);
+}
+
+void SoundManager::update() {
+  if (!deviceOpen() || !current_ || Mix_PlayingMusic()) return;
+  const Playlist* list = playlist(*current_);
+  if (list->tracks.size() == 1 && list->loop) return;
+  if (track_ + 1 < list->tracks.size()) {
+    ++track_;
+  } else if (list->loop) {
+    track_ = 0;
+  } else {
+    current_.reset();
+    return;
+  }
+  startTrack();
+}
+
+void SoundManager::stopAllPlaylists() {
+  if (deviceOpen()) Mix_HaltMusic();
+  music_.reset();
+  current_.reset();
+}
+
+}  // namespace eng

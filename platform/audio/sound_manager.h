@@ -1,0 +1,88 @@
+// Plays the game's named sounds ("select", "success", "fail") and named
+// playlists ("bgm") from the assets under Sounds/. Without an audio device
+// every call still succeeds, silently; either way the manager keeps a record
+// of what played, which tests and the autoplay player read back.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/mixer_device.h"
+#include "platform/resources/resources.h"
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace eng {
+
+class SoundManager {
+ public:
+  struct Options {
+    bool openDevice = true;  // false: never touch the audio system
+    std::string driver;      // an audio driver name; empty: the system's default
+  };
+  struct Played {
+    std::string name;
+    float volume;
+  };
+  struct Playlist {
+    std::vector<std::string> tracks;  // sound names, played in order
+    float volume = 1;
+    bool loop = true;
+  };
+
+  SoundManager(const Resources& resources, Options options);
+  ~SoundManager();
+  SoundManager(const SoundManager&) = delete;
+  SoundManager& operator=(const SoundManager&) = delete;
+
+  // The sound "Sounds/<name>" once, at volume 0..1. An unknown name is
+  // logged once and otherwise ignored.
+  void play(std::string_view name, float volume = 1.0f);
+  // Starts the playlist of that name from "Sounds/playlists"; the one
+  // playing already goes on undisturbed, any other stops first.
+  void playPlaylist(std::string_view name);
+  void stopAllPlaylists();
+  // Moves a playlist of several tracks on to its next track; call once a frame.
+  void update();
+
+  bool audible() const { return device_ && device_->open() && !device_->silentDriver(); }
+  // Recent plays, oldest first (the last few hundred).
+  const std::deque<Played>& played() const { return played_; }
+  std::size_t playCount(std::string_view name) const;
+  // The playlist playing now, if any.
+  const std::optional<std::string>& currentPlaylist() const { return current_; }
+
+ private:
+  struct ChunkFree {
+    void operator()(Mix_Chunk* c) const;
+  };
+  struct MusicFree {
+    void operator()(_Mix_Music* m) const;
+  };
+
+  bool deviceOpen() const { return device_ && device_->open(); }
+  Mix_Chunk* chunk(const std::string& name, const std::filesystem::path& file);
+  const Playlist* playlist(std::string_view name);
+  void startTrack();
+  void warnOnce(const std::string& key, const std::string& text);
+
+  const Resources& resources_;
+  std::unique_ptr<MixerDevice> device_;
+  // Declared after the device: sounds are freed before it closes.
+  std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>, std::less<>> chunks_;
+  std::unique_ptr<_Mix_Music, MusicFree> music_;
+  std::optional<std::map<std::string, Playlist, std::less<>>> playlists_;  // read on first use
+  std::optional<std::string> current_;
+  std::size_t track_ = 0;
+  std::deque<Played> played_;
+  std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace eng
