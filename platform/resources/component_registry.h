@@ -94,6 +94,19 @@ class FieldDeclarations {
     return *this;
   }
 
+  // The same through any callable taking (T&, V), for setters of several
+  // values or of a part of one: property<TextAlignX>("alignX", [](UiText& t, TextAlignX x) {...}).
+  template <class V, class F>
+  requires std::is_invocable_v<F&, T&, V> FieldDeclarations& property(std::string name, F setter) {
+    fields_.add(std::move(name), [setter](void* target, const nlohmann::json& value, FieldReader& reader) {
+      auto held = std::make_shared<V>();
+      FieldTraits<V>::read(value, *held, reader);
+      T* object = static_cast<T*>(target);
+      reader.deferFinish([object, setter, held] { setter(*object, std::move(*held)); });
+    });
+    return *this;
+  }
+
   // Takes over the fields already declared for the registered base B.
   template <class B>
   FieldDeclarations& inherits();
