@@ -7,19 +7,21 @@
 
 namespace eng::detail {
 
-SequenceNode::SequenceNode(TweenTarget fixedTarget) : targetChosen_(fixedTarget.bound()) { target = fixedTarget; }
+SequenceNode::SequenceNode(TweenTarget fixedTarget, Log* log) : targetChosen_(fixedTarget.bound()), log_(log) {
+  target = fixedTarget;
+}
 
 bool SequenceNode::open(const char* change) const {
   if (running() && !begun() && !nested) return true;
-  if (log)
-    log->warning(std::string("tween sequence: cannot ") + change + " once it plays, ends or sits in another sequence");
+  if (log_)
+    log_->warning(std::string("tween sequence: cannot ") + change + " once it plays, ends or sits in another sequence");
   return false;
 }
 
 void SequenceNode::add(double at, const std::shared_ptr<Node>& child) {
   if (!child || child.get() == this || !open("add a tween")) return;
   if (!child->running() || child->begun() || child->nested || child->elapsed > 0) {
-    if (log) log->warning("tween sequence: only a fresh tween can be added (not started, ended or in a sequence)");
+    if (log_) log_->warning("tween sequence: only a fresh tween can be added (not started, ended or in a sequence)");
     return;
   }
   if (!targetChosen_) {

@@ -12,8 +12,9 @@ namespace eng::detail {
 
 class SequenceNode final : public Node {
  public:
-  // A sequence takes its target from its first tween unless given one.
-  explicit SequenceNode(TweenTarget fixedTarget);
+  // A sequence takes its target from its first tween unless given one;
+  // refused changes are reported to the log.
+  SequenceNode(TweenTarget fixedTarget, Log* log);
 
   // Nothing can change once the sequence plays or sits in another sequence;
   // such changes are refused (and logged).
@@ -38,6 +39,7 @@ class SequenceNode final : public Node {
 
   std::vector<Item> items_;  // by start time, then in the order added
   bool targetChosen_;
+  Log* log_;
 };
 
 }  // namespace eng::detail

@@ -57,11 +57,6 @@ void Node::kill() {
   if (busy_ == 0) release();
 }
 
-void EasedNode::render(double local, bool) {
-  const float progress = duration > 0 ? static_cast<float>(local / duration) : 1.0f;
-  apply(ease(curve, progress));
-}
-
 void TransformNode::begin() {
   switch (channel_) {
     case Channel::WorldPosition:
@@ -76,8 +71,8 @@ void TransformNode::begin() {
   }
 }
 
-void TransformNode::apply(float eased) {
-  const Vec3 v = mix(from_, to_, eased);
+void TransformNode::render(double local, bool) {
+  const Vec3 v = mix(from_, to_, eased(local));
   switch (channel_) {
     case Channel::WorldPosition:
       object_->setWorldPosition(v);
@@ -103,9 +98,10 @@ void RotationNode::begin() {
   turn_ = shortestTurn(from_, to_);
 }
 
-void RotationNode::apply(float eased) {
+void RotationNode::render(double local, bool) {
   // The end angle itself, not the start plus the turn (350 + 20 = 370).
-  object_->setLocalRotation(eased == 1 ? to_ : from_ + turn_ * eased);
+  const float e = eased(local);
+  object_->setLocalRotation(e == 1 ? to_ : from_ + turn_ * e);
 }
 
 PunchNode::PunchNode(SceneObject& object, Vec3 amplitude, int vibrato, float elasticity)
@@ -116,16 +112,17 @@ PunchNode::PunchNode(SceneObject& object, Vec3 amplitude, int vibrato, float ela
 
 void PunchNode::begin() { start_ = object_->localScale(); }
 
-void PunchNode::apply(float eased) {
-  if (eased >= 1) {
+void PunchNode::render(double local, bool) {
+  const float e = eased(local);
+  if (e >= 1) {
     object_->setLocalScale(start_);
     return;
   }
   // A sine that fades out linearly; the swings against the kick are scaled
   // by the elasticity (0: it only ever grows back towards the start).
-  float wave = std::sin(omega_ * eased);
+  float wave = std::sin(omega_ * e);
   if (wave < 0) wave *= elasticity_;
-  object_->setLocalScale(start_ + amplitude_ * (wave * (1 - eased)));
+  object_->setLocalScale(start_ + amplitude_ * (wave * (1 - e)));
 }
 
 }  // namespace eng::detail

@@ -24,20 +24,26 @@ namespace detail {
 inline constexpr double kTimeTolerance = 1e-5;
 
 class Node {
+  enum class State { Running, Completed, Killed };
+
+  // Fields read on every step come first, to share a cache line.
+  State state_ = State::Running;
+  bool begun_ = false;
+  int busy_ = 0;  // seek() calls on the stack, for kills from inside callbacks
+
  public:
   virtual ~Node() = default;
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
-  TweenTarget target;
-  double delay = 0;
-  double duration = 0;
   bool realTime = false;
-  std::function<void()> onComplete;
+  bool nested = false;          // inside a sequence, which moves its clock
   std::uint64_t bornFrame = 0;  // the clock's frame when made: it plays from the next
   double elapsed = 0;           // a free node's clock, kept by the manager
-  bool nested = false;          // inside a sequence, which moves its clock
-  Log* log = nullptr;
+  double delay = 0;
+  double duration = 0;
+  TweenTarget target;
+  std::function<void()> onComplete;
 
   double total() const { return delay + duration; }
   bool running() const { return state_ == State::Running; }
@@ -64,12 +70,6 @@ class Node {
   // Drops what the node holds (closures, children) once it has ended and is
   // no longer on the call stack.
   virtual void release() { onComplete = nullptr; }
-
- private:
-  enum class State { Running, Completed, Killed };
-  State state_ = State::Running;
-  bool begun_ = false;
-  int busy_ = 0;  // seek() calls on the stack, for kills from inside callbacks
 };
 
 // One tween: progress through an ease curve, then applied to the target.
@@ -78,8 +78,8 @@ class EasedNode : public Node {
   EaseFunction curve = easeFunction(kDefaultEase);
 
  protected:
-  void render(double local, bool callbacks) final;
-  virtual void apply(float eased) = 0;
+  // The eased share of the way at the moment `local`.
+  float eased(double local) const { return ease(curve, duration > 0 ? static_cast<float>(local / duration) : 1.0f); }
 };
 
 // The share t of the way from a to b, exactly a at 0 and exactly b at 1.
@@ -95,26 +95,28 @@ inline Color mix(Color a, Color b, float t) {
 template <class V>
 class PropertyNode final : public EasedNode {
  public:
-  PropertyNode(Property<V> property, V end) : property_(std::move(property)), to_(end) {}
-  PropertyNode(std::function<void(V)> set, V start, V end)
-      : property_{nullptr, std::move(set)}, from_(start), to_(end) {}
+  PropertyNode(Property<V> property, V end) : set_(std::move(property.set)), to_(end), get_(std::move(property.get)) {}
+  PropertyNode(std::function<void(V)> set, V start, V end) : set_(std::move(set)), from_(start), to_(end) {}
 
  protected:
   void begin() override {
-    if (property_.get) from_ = property_.get();
+    if (get_) from_ = get_();
   }
-  void apply(float eased) override {
-    if (property_.set) property_.set(mix(from_, to_, eased));
+  void render(double local, bool) override {
+    if (set_) set_(mix(from_, to_, eased(local)));
   }
   void release() override {
     Node::release();
-    property_ = {};
+    set_ = nullptr;
+    get_ = nullptr;
   }
 
  private:
-  Property<V> property_;
+  // In the order a step reads them.
+  std::function<void(V)> set_;
   V from_{};
   V to_;
+  std::function<V()> get_;
 };
 
 // A position or scale of a scene object; the object is kept alive for the
@@ -126,7 +128,7 @@ class TransformNode final : public EasedNode {
 
  protected:
   void begin() override;
-  void apply(float eased) override;
+  void render(double local, bool callbacks) override;
 
  private:
   SceneObject* object_;
@@ -142,7 +144,7 @@ class RotationNode final : public EasedNode {
 
  protected:
   void begin() override;
-  void apply(float eased) override;
+  void render(double local, bool callbacks) override;
 
  private:
   SceneObject* object_;
@@ -159,7 +161,7 @@ class PunchNode final : public EasedNode {
 
  protected:
   void begin() override;
-  void apply(float eased) override;
+  void render(double local, bool callbacks) override;
 
  private:
   SceneObject* object_;

@@ -12,9 +12,9 @@ namespace eng {
 class TweenTarget {
  public:
   TweenTarget() = default;  // none: the tween lives until it ends or is killed
-  TweenTarget(SceneObject& object) : object_(object.weak()), bound_(true) {}  // NOLINT: converts like a reference
+  TweenTarget(SceneObject& object) : bound_(true), object_(object.weak()) {}  // NOLINT: converts like a reference
   TweenTarget(Component& component)                                           // NOLINT: converts like a reference
-      : object_(component.object().weak()), component_(component.weak()), bound_(true), toComponent_(true) {}
+      : bound_(true), toComponent_(true), object_(component.object().weak()), component_(component.weak()) {}
 
   bool bound() const { return bound_; }
   // Bound and nothing of it destroyed; an unbound target is always alive.
@@ -25,10 +25,10 @@ class TweenTarget {
   bool is(const SceneObject& object) const { return bound_ && object_.sameTarget(&object); }
 
  private:
+  bool bound_ = false;  // first: all an unbound tween's step reads
+  bool toComponent_ = false;
   Weak<SceneObject> object_;
   Weak<Component> component_;
-  bool bound_ = false;
-  bool toComponent_ = false;
 };
 
 }  // namespace eng

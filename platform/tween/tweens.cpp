@@ -20,7 +20,6 @@ void Tweens::prepare(detail::Node& node, TweenTarget target, float duration) {
   node.target = std::move(target);
   node.duration = duration > 0 ? static_cast<double>(duration) : 0.0;  // not-a-number too
   node.bornFrame = clock_.frameCount();
-  node.log = log_;
 }
 
 Tween Tweens::adopt(std::shared_ptr<detail::EasedNode> node, TweenTarget target, float duration) {
@@ -67,7 +66,7 @@ Tween Tweens::value(TweenTarget target, float from, float to, float duration, st
 }
 
 Sequence Tweens::sequence(TweenTarget target) {
-  auto node = std::make_shared<detail::SequenceNode>(target);
+  auto node = std::make_shared<detail::SequenceNode>(target, log_);
   prepare(*node, std::move(target), 0);
   nodes_.push_back(node);
   return Sequence(std::move(node));
@@ -130,9 +129,14 @@ void Tweens::step() {
   // Tweens made during the walk are appended behind it and wait for their
   // frame anyway; nothing is removed until the walk is over.
   const std::size_t count = nodes_.size();
+  bool ended = false;  // anything to prune, from this step or since the last
   for (std::size_t i = 0; i < count; ++i) {
     detail::Node& node = *nodes_[i];
-    if (!node.running() || node.nested || node.bornFrame >= frame) continue;
+    if (!node.running() || node.nested) {
+      ended = true;
+      continue;
+    }
+    if (node.bornFrame >= frame) continue;
     node.elapsed += node.realTime ? realDt : gameDt;
     try {
       node.seek(node.elapsed, true);
@@ -143,9 +147,10 @@ void Tweens::step() {
       if (log_) log_->error("a tween callback failed; the tween was killed");
       node.kill();
     }
+    if (!node.running()) ended = true;
   }
   stepping_ = false;
-  prune();
+  if (ended) prune();
 }
 
 }  // namespace eng

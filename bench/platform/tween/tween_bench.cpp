@@ -1,0 +1,171 @@
+// The cost of playing many tweens at once: 10,000 float tweens with the same
+// curve (in-out quadratic) moved one frame at a time, ours next to the
+// tweeny library's. Each reports the time per tween update; the side-by-side
+// case plays both sets in alternation within one run, reports both times and
+// their ratio, and fails when ours costs more. A move tween on scene objects
+// is measured for information.
+#include <benchmark/benchmark.h>
+#include <tweeny.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/world.h"
+#include "platform/time/clock.h"
+#include "platform/tween/tweens.h"
+
+namespace {
+
+constexpr int kTweens = 10'000;
+// Long enough that no tween ends while measured (tweeny counts whole
+// milliseconds in 16 bits); both sets are rebuilt before they would.
+constexpr int kDurationMs = 60'000;
+constexpr int kFramesPerBuild = 50'000;
+constexpr int kStepMs = 1;
+
+// Our tweens, each writing its value into a slot of `values`.
+class OurSet {
+ public:
+  OurSet() { build(); }
+  // Untimed: starts the set afresh before any tween would end.
+  void prepare() {
+    if (++frames_ == kFramesPerBuild) build();
+  }
+  void frame() {
+    clock_.advance(static_cast<float>(kStepMs) / 1000.0f);
+    tweens_->step();
+  }
+  float probe() const { return values_[kTweens / 2]; }
+
+ private:
+  void build() {
+    frames_ = 0;
+    tweens_ = std::make_unique<eng::Tweens>(clock_);
+    values_.assign(kTweens, 0.0f);
+    for (int i = 0; i < kTweens; ++i) {
+      float* slot = &values_[static_cast<std::size_t>(i)];
+      tweens_->value({}, 0, 1, static_cast<float>(kDurationMs) / 1000.0f, [slot](float v) { *slot = v; })
+          .ease(eng::Ease::InOutQuad);
+    }
+    // Made before this frame: they play from the next.
+    clock_.advance(0);
+  }
+
+  eng::Clock clock_;
+  std::unique_ptr<eng::Tweens> tweens_;
+  std::vector<float> values_;
+  int frames_ = 0;
+};
+
+// The same with tweeny: its tween answers the value of each step.
+class TweenySet {
+ public:
+  TweenySet() { build(); }
+  void prepare() {
+    if (++frames_ == kFramesPerBuild) build();
+  }
+  void frame() {
+    for (std::size_t i = 0; i < tweens_.size(); ++i) values_[i] = tweens_[i].step(kStepMs);
+  }
+  float probe() const { return values_[kTweens / 2]; }
+
+ private:
+  void build() {
+    frames_ = 0;
+    tweens_.clear();
+    tweens_.reserve(kTweens);
+    for (int i = 0; i < kTweens; ++i)
+      tweens_.push_back(tweeny::from(0.0f).to(1.0f).during(kDurationMs).via(tweeny::easing::quadraticInOut));
+    values_.assign(kTweens, 0.0f);
+  }
+
+  std::vector<tweeny::tween<float>> tweens_;
+  std::vector<float> values_;
+  int frames_ = 0;
+};
+
+using Stopwatch = std::chrono::steady_clock;
+
+double nanoseconds(Stopwatch::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+
+template <class Set>
+void playFrames(benchmark::State& state) {
+  Set set;
+  Stopwatch::duration spent{};
+  for (auto _ : state) {
+    set.prepare();
+    const auto t0 = Stopwatch::now();
+    set.frame();
+    spent += Stopwatch::now() - t0;
+    benchmark::DoNotOptimize(set.probe());
+  }
+  state.counters["ns_per_tween_update"] = nanoseconds(spent) / (static_cast<double>(state.iterations()) * kTweens);
+}
+
+void BM_FloatTweens_Ours(benchmark::State& state) { playFrames<OurSet>(state); }
+void BM_FloatTweens_Tweeny(benchmark::State& state) { playFrames<TweenySet>(state); }
+
+// Both sets in alternation, each frame timed on its own, so that both see
+// the same machine state; the ratio is ours over tweeny's.
+void BM_FloatTweens_OursVsTweeny(benchmark::State& state) {
+  OurSet ours;
+  TweenySet theirs;
+  Stopwatch::duration oursTime{}, theirsTime{};
+  for (auto _ : state) {
+    ours.prepare();
+    theirs.prepare();
+    const auto t0 = Stopwatch::now();
+    ours.frame();
+    const auto t1 = Stopwatch::now();
+    theirs.frame();
+    const auto t2 = Stopwatch::now();
+    oursTime += t1 - t0;
+    theirsTime += t2 - t1;
+    benchmark::DoNotOptimize(ours.probe());
+    benchmark::DoNotOptimize(theirs.probe());
+  }
+  const double updates = static_cast<double>(state.iterations()) * kTweens;
+  const double oursNs = nanoseconds(oursTime) / updates;
+  const double theirsNs = nanoseconds(theirsTime) / updates;
+  state.counters["ours_ns_per_update"] = oursNs;
+  state.counters["tweeny_ns_per_update"] = theirsNs;
+  state.counters["ratio"] = oursNs / theirsNs;
+  if (oursNs > theirsNs)
+    state.SkipWithError(
+        ("our tween update costs more than tweeny's: ratio " + std::to_string(oursNs / theirsNs)).c_str());
+}
+
+// For information: world-position moves of 10,000 scene objects.
+void BM_MoveTweens_SceneObjects(benchmark::State& state) {
+  eng::World world;
+  eng::Clock clock;
+  auto tweens = std::make_unique<eng::Tweens>(clock);
+  std::vector<eng::SceneObject*> objects;
+  for (int i = 0; i < kTweens; ++i) objects.push_back(&world.create("tile"));
+  int frames = kFramesPerBuild;
+  Stopwatch::duration spent{};
+  for (auto _ : state) {
+    if (frames++ == kFramesPerBuild) {
+      frames = 0;
+      tweens = std::make_unique<eng::Tweens>(clock);
+      for (auto* o : objects)
+        tweens->move(*o, {5, -3, 0}, static_cast<float>(kDurationMs) / 1000.0f).ease(eng::Ease::InOutQuad);
+      clock.advance(0);
+    }
+    const auto t0 = Stopwatch::now();
+    clock.advance(static_cast<float>(kStepMs) / 1000.0f);
+    tweens->step();
+    spent += Stopwatch::now() - t0;
+    benchmark::DoNotOptimize(objects[kTweens / 2]->worldPosition());
+  }
+  state.counters["ns_per_tween_update"] = nanoseconds(spent) / (static_cast<double>(state.iterations()) * kTweens);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FloatTweens_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloatTweens_Tweeny)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloatTweens_OursVsTweeny)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveTweens_SceneObjects)->Unit(benchmark::kMicrosecond);
