@@ -42,6 +42,16 @@ void SoundManager::warnOnce(const std::string& key, const std::string& text) {
   if (warned_.insert(key).second) resources_.log().warning(text);
 }
 
+const std::optional<std::filesystem::path>& SoundManager::soundFile(const std::string& name) {
+  auto it = files_.find(name);
+  if (it == files_.end()) {
+    auto file = resources_.find("Sounds/" + name, Resources::kSoundExtensions);
+    if (!file) resources_.log().warning("sound: no sound named \"" + name + "\" under Sounds/");
+    it = files_.emplace(name, std::move(file)).first;
+  }
+  return it->second;
+}
+
 Mix_Chunk* SoundManager::chunk(const std::string& name, const std::filesystem::path& file) {
   if (auto it = chunks_.find(name); it != chunks_.end()) return it->second.get();
   Mix_Chunk* loaded = Mix_LoadWAV(file.string().c_str());
@@ -54,8 +64,8 @@ Mix_Chunk* SoundManager::chunk(const std::string& name, const std::filesystem::p
 
 void SoundManager::play(std::string_view name, float volume) {
   const std::string key(name);
-  const auto file = resources_.find("Sounds/" + key, Resources::kSoundExtensions);
-  if (!file) return warnOnce("missing:" + key, "sound: no sound named \"" + key + "\" under Sounds/");
+  const auto& file = soundFile(key);
+  if (!file) return;
 
   played_.push_back({key, std::clamp(volume, 0.0f, 1.0f)});
   if (played_.size() > kPlayedKept) played_.pop_front();
@@ -119,8 +129,8 @@ void SoundManager::startTrack() {
   if (!deviceOpen() || !current_) return;
   const Playlist* list = playlist(*current_);
   const std::string& track = list->tracks[track_];
-  const auto file = resources_.find("Sounds/" + track, Resources::kSoundExtensions);
-  if (!file) return warnOnce("missing:" + track, "sound: no sound named \"" + track + "\" under Sounds/");
+  const auto& file = soundFile(track);
+  if (!file) return;
   music_.reset(Mix_LoadMUS(file->string().c_str()));
   if (!music_) return warnOnce("decode:" + track, "sound: cannot decode " + file->filename().string());
   Mix_VolumeMusic(mixerVolume(list->volume));

@@ -53,7 +53,8 @@ class SoundManager {
   void update();
 
   bool audible() const { return device_ && device_->open() && !device_->silentDriver(); }
-  // Recent plays, oldest first (the last few hundred).
+  // Recent plays, oldest first (the last few hundred); a playlist start is
+  // recorded as "playlist:<name>".
   const std::deque<Played>& played() const { return played_; }
   std::size_t playCount(std::string_view name) const;
   // The playlist playing now, if any.
@@ -68,6 +69,8 @@ class SoundManager {
   };
 
   bool deviceOpen() const { return device_ && device_->open(); }
+  // The file of the sound "Sounds/<name>", looked up once.
+  const std::optional<std::filesystem::path>& soundFile(const std::string& name);
   Mix_Chunk* chunk(const std::string& name, const std::filesystem::path& file);
   const Playlist* playlist(std::string_view name);
   void startTrack();
@@ -77,6 +80,7 @@ class SoundManager {
   std::unique_ptr<MixerDevice> device_;
   // Declared after the device: sounds are freed before it closes.
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>, std::less<>> chunks_;
+  std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;
   std::unique_ptr<_Mix_Music, MusicFree> music_;
   std::optional<std::map<std::string, Playlist, std::less<>>> playlists_;  // read on first use
   std::optional<std::string> current_;

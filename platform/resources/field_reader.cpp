@@ -40,11 +40,11 @@ void FieldReader::errorAt(int line, int column, std::string message) {
   errors_.push_back({file_, {}, {}, std::move(message), line, column});
 }
 
-void FieldReader::expected(std::string_view what, const nlohmann::json& got) {
+void FieldReader::expected(std::string_view what, const SceneJson& got) {
   error("expected " + std::string(what) + ", got " + std::string(jsonKind(got)) + " " + jsonSnippet(got));
 }
 
-void FieldReader::readRecord(std::type_index type, void* target, const nlohmann::json& value) {
+void FieldReader::readRecord(std::type_index type, void* target, const SceneJson& value) {
   const RecordType* record = registry_.findRecord(type);
   if (!record) return error("this field's value type is not registered as a record");
   if (!value.is_object()) return expected("an object of " + record->name + " fields", value);
@@ -58,7 +58,7 @@ void FieldReader::readRecord(std::type_index type, void* target, const nlohmann:
   }
 }
 
-std::optional<long long> FieldReader::enumValue(std::type_index type, const nlohmann::json& value) {
+std::optional<long long> FieldReader::enumValue(std::type_index type, const SceneJson& value) {
   const EnumType* e = registry_.findEnum(type);
   if (!e) {
     error("this field's enumeration is not registered");

@@ -6,7 +6,7 @@ namespace eng {
 
 namespace {
 
-bool numbersInto(const nlohmann::json& v, float* out, std::size_t min, std::size_t max) {
+bool numbersInto(const SceneJson& v, float* out, std::size_t min, std::size_t max) {
   if (!v.is_array() || v.size() < min || v.size() > max) return false;
   for (auto& e : v)
     if (!e.is_number()) return false;
@@ -37,7 +37,7 @@ bool parseHexColor(std::string_view s, Color& out) {
 
 }  // namespace
 
-bool readInteger(const nlohmann::json& v, long long min, unsigned long long max, long long& out, FieldReader& r) {
+bool readInteger(const SceneJson& v, long long min, unsigned long long max, long long& out, FieldReader& r) {
   if (v.is_number_unsigned()) {
     const auto u = v.get<unsigned long long>();
     if (u > max) {
@@ -63,7 +63,7 @@ bool readInteger(const nlohmann::json& v, long long min, unsigned long long max,
   return true;
 }
 
-bool readNumber(const nlohmann::json& v, double& out, FieldReader& r) {
+bool readNumber(const SceneJson& v, double& out, FieldReader& r) {
   if (!v.is_number()) {
     r.expected("a number", v);
     return false;
@@ -72,29 +72,29 @@ bool readNumber(const nlohmann::json& v, double& out, FieldReader& r) {
   return true;
 }
 
-void readBool(const nlohmann::json& v, bool& out, FieldReader& r) {
+void readBool(const SceneJson& v, bool& out, FieldReader& r) {
   if (!v.is_boolean()) return r.expected("true or false", v);
   out = v.get<bool>();
 }
 
-void readString(const nlohmann::json& v, std::string& out, FieldReader& r) {
+void readString(const SceneJson& v, std::string& out, FieldReader& r) {
   if (!v.is_string()) return r.expected("a string", v);
   out = v.get<std::string>();
 }
 
-void readVec2(const nlohmann::json& v, Vec2& out, FieldReader& r) {
+void readVec2(const SceneJson& v, Vec2& out, FieldReader& r) {
   float xy[2];
   if (!numbersInto(v, xy, 2, 2)) return r.expected("[x, y]", v);
   out = {xy[0], xy[1]};
 }
 
-void readVec3(const nlohmann::json& v, Vec3& out, FieldReader& r) {
+void readVec3(const SceneJson& v, Vec3& out, FieldReader& r) {
   float xyz[3] = {0, 0, 0};
   if (!numbersInto(v, xyz, 2, 3)) return r.expected("[x, y, z] or [x, y]", v);
   out = {xyz[0], xyz[1], xyz[2]};
 }
 
-void readColor(const nlohmann::json& v, Color& out, FieldReader& r) {
+void readColor(const SceneJson& v, Color& out, FieldReader& r) {
   if (v.is_string() && parseHexColor(v.get_ref<const std::string&>(), out)) return;
   float rgba[4] = {0, 0, 0, 1};
   if (numbersInto(v, rgba, 3, 4)) {
@@ -104,7 +104,7 @@ void readColor(const nlohmann::json& v, Color& out, FieldReader& r) {
   r.expected("a colour \"#rrggbbaa\", \"#rrggbb\" or [r, g, b, a] in 0..1", v);
 }
 
-void readSprite(const nlohmann::json& v, Sprite& out, FieldReader& r) {
+void readSprite(const SceneJson& v, Sprite& out, FieldReader& r) {
   out = Sprite{};
   if (v.is_null()) return;
   if (v.is_string()) {

@@ -4,9 +4,12 @@
 
 namespace eng {
 
-std::optional<nlohmann::json> parseJson(std::string_view text, JsonSyntaxError& error) {
+namespace {
+
+template <class Json>
+std::optional<Json> parseAs(std::string_view text, JsonSyntaxError& error) {
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
+    return Json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     // The byte offset counts from 1 and points at the offending character.
     const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
@@ -25,8 +28,18 @@ std::optional<nlohmann::json> parseJson(std::string_view text, JsonSyntaxError& 
   }
 }
 
-std::string jsonSnippet(const nlohmann::json& value) {
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}  // namespace
+
+std::optional<nlohmann::json> parseJson(std::string_view text, JsonSyntaxError& error) {
+  return parseAs<nlohmann::json>(text, error);
+}
+
+std::optional<SceneJson> parseSceneJson(std::string_view text, JsonSyntaxError& error) {
+  return parseAs<SceneJson>(text, error);
+}
+
+std::string jsonSnippet(const SceneJson& value) {
+  std::string text = value.dump(-1, ' ', false, SceneJson::error_handler_t::replace);
   constexpr std::size_t kMax = 40;
   if (text.size() > kMax) {
     std::size_t cut = kMax - 3;
@@ -37,21 +50,21 @@ std::string jsonSnippet(const nlohmann::json& value) {
   return text;
 }
 
-std::string_view jsonKind(const nlohmann::json& value) {
+std::string_view jsonKind(const SceneJson& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::null:
+    case SceneJson::value_t::null:
       return "null";
-    case nlohmann::json::value_t::boolean:
+    case SceneJson::value_t::boolean:
       return "bool";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float:
+    case SceneJson::value_t::number_integer:
+    case SceneJson::value_t::number_unsigned:
+    case SceneJson::value_t::number_float:
       return "number";
-    case nlohmann::json::value_t::string:
+    case SceneJson::value_t::string:
       return "string";
-    case nlohmann::json::value_t::array:
+    case SceneJson::value_t::array:
       return "list";
-    case nlohmann::json::value_t::object:
+    case SceneJson::value_t::object:
       return "object";
     default:
       return "value";

@@ -9,6 +9,10 @@
 
 namespace eng {
 
+// Scene files keep their keys in the order written, so that errors are
+// listed, and setters run, in file order.
+using SceneJson = nlohmann::ordered_json;
+
 struct JsonSyntaxError {
   int line = 0;    // from 1
   int column = 0;  // from 1, in bytes
@@ -17,11 +21,12 @@ struct JsonSyntaxError {
 
 // The parsed document, or nullopt with the error filled in. Never throws.
 std::optional<nlohmann::json> parseJson(std::string_view text, JsonSyntaxError& error);
+std::optional<SceneJson> parseSceneJson(std::string_view text, JsonSyntaxError& error);
 
 // A short form of a value for error messages: at most a few dozen characters.
-std::string jsonSnippet(const nlohmann::json& value);
+std::string jsonSnippet(const SceneJson& value);
 
-// "number", "string", "array"... as a reader of the file would call it.
-std::string_view jsonKind(const nlohmann::json& value);
+// "number", "string", "list"... as a reader of the file would call it.
+std::string_view jsonKind(const SceneJson& value);
 
 }  // namespace eng

@@ -35,7 +35,7 @@ class Reading {
     reader_.setFile(fileName);
     reader_.setObject(nullptr);
     JsonSyntaxError syntax;
-    if (auto doc = parseJson(text, syntax))
+    if (auto doc = parseSceneJson(text, syntax))
       readDocument(*doc, parent, depth);
     else
       reader_.errorAt(syntax.line, syntax.column, "JSON syntax error: " + syntax.message);
@@ -48,7 +48,7 @@ class Reading {
   }
 
  private:
-  void readDocument(const nlohmann::json& doc, SceneObject* parent, int depth) {
+  void readDocument(const SceneJson& doc, SceneObject* parent, int depth) {
     if (!doc.is_object()) return reader_.expected("a scene: an object with \"objects\" and \"include\"", doc);
     for (auto& [key, value] : doc.items())
       if (key != "objects" && key != "include" && !key.starts_with('_'))
@@ -57,7 +57,7 @@ class Reading {
     if (auto it = doc.find("include"); it != doc.end()) readIncludes(*it, parent, depth);
   }
 
-  void readObjects(const nlohmann::json& list, SceneObject* parent, int depth, std::string_view key) {
+  void readObjects(const SceneJson& list, SceneObject* parent, int depth, std::string_view key) {
     auto at = reader_.field(key);
     if (!list.is_array()) return reader_.expected("a list of objects", list);
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -66,7 +66,7 @@ class Reading {
     }
   }
 
-  void readObject(const nlohmann::json& v, SceneObject* parent, int depth) {
+  void readObject(const SceneJson& v, SceneObject* parent, int depth) {
     if (!v.is_object()) return reader_.expected("an object", v);
     if (depth > kMaxDepth) return reader_.error("objects nested more than " + std::to_string(kMaxDepth) + " deep");
 
@@ -118,19 +118,19 @@ class Reading {
     if (auto it = v.find("include"); it != v.end()) readIncludes(*it, obj, depth + 1);
   }
 
-  Vec3 readScale(const nlohmann::json& v) {
+  Vec3 readScale(const SceneJson& v) {
     if (v.is_number()) {
       const float s = v.get<float>();
       return {s, s, s};
     }
     if (v.is_array() && (v.size() == 2 || v.size() == 3) &&
-        std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); }))
+        std::all_of(v.begin(), v.end(), [](const SceneJson& e) { return e.is_number(); }))
       return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 1.0f};
     reader_.expected("a number or [x, y, z]", v);
     return Vec3::one();
   }
 
-  void readComponents(const nlohmann::json& list, SceneObject& obj) {
+  void readComponents(const SceneJson& list, SceneObject& obj) {
     if (!list.is_array()) return reader_.expected("a list of components", list);
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto item = reader_.index(i);
@@ -138,7 +138,7 @@ class Reading {
     }
   }
 
-  void readComponent(const nlohmann::json& v, SceneObject& obj) {
+  void readComponent(const SceneJson& v, SceneObject& obj) {
     if (!v.is_object()) return reader_.expected("a component {\"type\": ..., \"fields\": {...}}", v);
     auto typeIt = v.find("type");
     if (typeIt == v.end() || !typeIt->is_string()) return reader_.error("a component needs \"type\": its type name");
@@ -182,7 +182,7 @@ class Reading {
     obj.attach(std::move(component));
   }
 
-  void readIncludes(const nlohmann::json& list, SceneObject* parent, int depth) {
+  void readIncludes(const SceneJson& list, SceneObject* parent, int depth) {
     auto at = reader_.field("include");
     if (!list.is_array()) return reader_.expected("a list of scene paths", list);
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -345,19 +345,20 @@ TEST_P(SceneErrorTest, ReportsTheMistakeWhereItIsAndRefusesTheScene) {
 INSTANTIATE_TEST_SUITE_P(Cases, SceneErrorTest, ::testing::ValuesIn(kErrorCases),
                          [](const auto& each) { return std::string(each.param.name); });
 
-TEST_F(SceneLoaderTest, CollectsEveryErrorAndAddsNothing) {
+TEST_F(SceneLoaderTest, CollectsEveryErrorInFileOrderAndAddsNothing) {
   World world;
   world.create("Existing");
-  auto added = loader.loadInto(world, "scenes/errors/three_mistakes");
-  ASSERT_EQ(added.errors.size(), 3u);
+  auto added = loader.loadInto(world, "scenes/errors/four_mistakes");
+  ASSERT_EQ(added.errors.size(), 4u);
   EXPECT_TRUE(added.roots.empty());
   EXPECT_EQ(world.rootCount(), 1u);
   EXPECT_EQ(added.errors[0].text(),
-            "scenes/errors/three_mistakes.json: Root/child: Piece.row: expected a whole number, got bool true");
-  EXPECT_EQ(added.errors[1].objectPath, "Root/child");
-  EXPECT_EQ(added.errors[1].field, "components[1]");
-  EXPECT_EQ(added.errors[2].field, "Board.first");
-  EXPECT_TRUE(capture.contains("scene scenes/errors/three_mistakes.json refused: 3 errors"));
+            "scenes/errors/four_mistakes.json: Root/child: Piece.row: expected a whole number, got bool true");
+  EXPECT_EQ(added.errors[1].field, "Piece.colum");
+  EXPECT_EQ(added.errors[2].objectPath, "Root/child");
+  EXPECT_EQ(added.errors[2].field, "components[1]");
+  EXPECT_EQ(added.errors[3].field, "Board.first");
+  EXPECT_TRUE(capture.contains("scene scenes/errors/four_mistakes.json refused: 4 errors"));
 }
 
 }  // namespace
