@@ -124,6 +124,21 @@ TEST_F(SequenceTest, ACallbackCompletingItsSequenceFiresTheRestOnce) {
   EXPECT_EQ(trace, (std::vector<std::string>{"completes", "later", "done"}));
 }
 
+TEST_F(SequenceTest, ASequenceInsideASequencePlaysOnItsTimeline) {
+  Sequence inner = tweens.sequence().appendInterval(0.2f).appendCallback([&] { trace.push_back("inner"); });
+  Sequence outer = tweens.sequence()
+                       .appendCallback([&] { trace.push_back("before"); })
+                       .appendInterval(0.1f)
+                       .append(inner)
+                       .appendCallback([&] { trace.push_back("after"); });
+  EXPECT_FLOAT_EQ(outer.duration(), 0.3f);
+  frames(2);
+  EXPECT_EQ(trace, std::vector<std::string>{"before"});
+  frame();
+  EXPECT_EQ(trace, (std::vector<std::string>{"before", "inner", "after"}));
+  EXPECT_FALSE(inner.isActive());
+}
+
 TEST_F(SequenceTest, TakesItsTargetFromItsFirstTween) {
   SceneObject& finger = world.create("finger");
   tweens.sequence().appendInterval(0.2f).append(tweens.move(finger, {1, 0, 0}, 1)).append(tweens.move(tile, {}, 1));
