@@ -1,15 +1,12 @@
-// The glyph program: starts the engine, runs the game, exits cleanly.
-#include <cstdio>
+// The glyph program: the game's scene on the engine, in a window or headless.
+#include <iostream>
+#include <string_view>
+#include <vector>
 
-#include "platform/scene/world.h"
+#include "app/demo_scene.h"
+#include "app/program.h"
 
-int main() {
-  eng::World world;
-  world.create("root");
-  for (int i = 0; i < 3; ++i) {
-    world.update();
-    world.flushDestroyed();
-  }
-  std::puts("glyph: engine started and stopped cleanly");
-  return 0;
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  return glyph::runProgramFromArgs("glyph", args, glyph::buildDemoScene, std::cout, std::cerr);
 }

@@ -58,7 +58,7 @@ struct TextureCache::Entry {
 };
 
 TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log)
-    : renderer_(renderer), fonts_(fonts), assetDir_(std::move(assetDir)), log_(log) {}
+    : renderer_(renderer), fonts_(fonts), resources_(std::move(assetDir), log), log_(log) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -122,29 +122,18 @@ const CachedTexture& TextureCache::sprite(std::string_view key, int pixelSize, b
   return image(key, silhouette);
 }
 
-std::filesystem::path TextureCache::resolveImage(std::string_view key) const {
-  const std::filesystem::path base = assetDir_ / std::filesystem::path(key);
-  if (base.has_extension()) return base;
-  for (const char* ext : {".png", ".jpg", ".jpeg", ".webp"}) {
-    std::filesystem::path candidate = base;
-    candidate += ext;
-    std::error_code ec;
-    if (std::filesystem::exists(candidate, ec)) return candidate;
-  }
-  return base.string() + ".png";
-}
-
 const CachedTexture& TextureCache::image(std::string_view key, bool silhouette) {
   std::string id = std::string(silhouette ? "silhouette|" : "image|") + std::string(key);
   if (Entry* e = find(id)) return e->view;
 
-  const std::filesystem::path path = resolveImage(key);
-  SurfacePtr loaded(IMG_Load(path.string().c_str()));
+  const std::optional<std::filesystem::path> path =
+      Resources::isValidPath(key) ? resources_.find(key, Resources::kImageExtensions) : std::nullopt;
+  SurfacePtr loaded(path ? IMG_Load(path->string().c_str()) : nullptr);
   std::optional<RgbaImage> pixels = loaded ? imageFromSurface(*loaded) : std::nullopt;
   ++counts_.fileLoads;
   if (!pixels) {
-    log_.warning("picture '" + std::string(key) + "' cannot be loaded from " + path.string() + " (" + IMG_GetError() +
-                 "); a placeholder is drawn");
+    const std::string why = path ? std::string(IMG_GetError()) : "no such image under " + resources_.root().string();
+    log_.warning("picture '" + std::string(key) + "' cannot be loaded (" + why + "); a placeholder is drawn");
     // The placeholder is remembered under the key so the file is tried once.
     auto entry = std::make_unique<Entry>();
     entry->view = placeholder();

@@ -15,6 +15,7 @@
 #include "platform/base/color.h"
 #include "platform/base/log.h"
 #include "platform/render/rgba_image.h"
+#include "platform/resources/resources.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -44,7 +45,8 @@ struct TextKey {
 
 class TextureCache {
  public:
-  // Texture keys that start with this name an emoji ("emoji:🍎").
+  // Texture keys that start with this name an emoji ("emoji:🍎"); other
+  // keys are image resource paths under the asset folder ("Images/panel").
   static constexpr std::string_view kEmojiPrefix = "emoji:";
 
   TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log);
@@ -87,11 +89,10 @@ class TextureCache {
   Entry* find(const std::string& id);
   std::unique_ptr<Entry> makeTexture(const RgbaImage& image);
   const RgbaImage* emojiMaster(std::string_view text);
-  std::filesystem::path resolveImage(std::string_view key) const;
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
-  std::filesystem::path assetDir_;
+  Resources resources_;
   Log& log_;
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;
   // The emoji as the font draws it, squared; every size step is made from it.

@@ -1,0 +1,31 @@
+// Keeps a window's frame loop at the display's rate without spinning: with
+// vsync the display paces presenting and the pacer only steps in when it
+// stops doing so (a hidden window, a driver that ignores the request);
+// without vsync it sleeps up to the next frame's due time.
+#pragma once
+
+#include <chrono>
+
+namespace glyph {
+
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  FramePacer(int refreshHz, bool vsync);
+
+  // Called right after a frame was presented; answers how long to sleep
+  // before the next one.
+  Clock::duration delayAfterPresent(Clock::time_point now);
+
+  Clock::duration period() const { return period_; }
+
+ private:
+  Clock::duration period_;
+  bool vsync_;
+  bool started_ = false;
+  Clock::time_point last_{};  // when the previous frame was done
+  Clock::time_point due_{};   // when the next frame is due, without vsync
+};
+
+}  // namespace glyph

@@ -1,0 +1,245 @@
+#include "app/program.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "app/frame_pacer.h"
+#include "platform/input/camera.h"
+#include "platform/input/pointer_script.h"
+#include "platform/render/offscreen_target.h"
+#include "platform/render/png_file.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_session.h"
+#include "platform/render/window.h"
+#include "platform/runtime/engine.h"
+#include "platform/store/data_directory.h"
+
+namespace glyph {
+
+namespace {
+
+constexpr float kHeadlessStep = 1.0f / 60.0f;
+// Without screenshots asked for, a headless run keeps one frame a second.
+constexpr long kDefaultShotEvery = 60;
+constexpr int kHiddenWaitMs = 100;
+
+// What a run draws on and how long it lasts, decided before the engine starts.
+struct RunPlan {
+  bool headless = false;
+  std::string headlessReason;  // set when the program chose headless itself
+  std::optional<long> frames;
+  std::optional<float> fixedDt;
+  std::optional<std::filesystem::path> lastShot;
+  long shotEvery = 0;
+  std::filesystem::path shotDir;
+};
+
+std::string describeNoDisplay() { return "no display is available (DISPLAY and WAYLAND_DISPLAY are unset)"; }
+
+std::optional<eng::PointerScript> readScript(const std::filesystem::path& path, std::ostream& err) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    err << "glyph: cannot read the script " << path.string() << ": " << std::strerror(errno) << "\n";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string error;
+  auto script = eng::PointerScript::parse(text.str(), path.string(), error);
+  if (!script) err << "glyph: " << error << "\n";
+  return script;
+}
+
+// Screenshots go where the player can find them; a folder that cannot be
+// made is a bad command line, found before anything runs.
+bool prepareFolder(const std::filesystem::path& dir, std::ostream& err) {
+  if (dir.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    err << "glyph: cannot create the folder " << dir.string() << ": " << (ec ? ec.message() : "not a folder") << "\n";
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
+  return dir / name;
+}
+
+}  // namespace
+
+int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostream& out, std::ostream& err) {
+  std::optional<eng::PointerScript> script;
+  if (options.script) {
+    script = readScript(*options.script, err);
+    if (!script) return 2;
+  }
+  const eng::DataDirectory data = eng::DataDirectory::resolve(options.dataDir);
+
+  RunPlan plan;
+  plan.headless = options.headless;
+  if (!plan.headless && !eng::displayAvailable()) {
+    plan.headless = true;
+    plan.headlessReason = describeNoDisplay();
+  }
+
+  eng::EngineOptions engineOptions;
+  engineOptions.assetRoot = GLYPH_ASSET_DIR;
+  engineOptions.dataDir = data.path();
+  engineOptions.screenWidth = options.headlessSize.width;
+  engineOptions.screenHeight = options.headlessSize.height;
+  engineOptions.seed = options.seed;
+  engineOptions.audio = !plan.headless;
+  eng::Engine engine(engineOptions);
+  eng::Log& log = engine.log();
+
+  // Video only for a window: headless drawing needs no display at all.
+  std::unique_ptr<eng::SdlSession> session;
+  std::unique_ptr<eng::Window> window;
+  if (!plan.headless) {
+    session = eng::SdlSession::open(eng::SdlSession::Video::On, log);
+    if (session) window = eng::Window::open({}, log);
+    if (!window) {
+      plan.headless = true;
+      plan.headlessReason = "the window cannot be opened";
+      session.reset();
+    }
+  }
+  if (!session) session = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
+  if (!session) {
+    err << "glyph: the graphics library cannot start (see the log)\n";
+    return 1;
+  }
+
+  plan.frames = options.frames;
+  plan.fixedDt = options.fixedDt;
+  plan.lastShot = options.screenshot;
+  plan.shotEvery = options.screenshotEvery;
+  plan.shotDir = options.screenshotDir;
+  if (plan.headless) {
+    if (!plan.frames) plan.frames = kDefaultHeadlessFrames;
+    if (!plan.fixedDt) plan.fixedDt = kHeadlessStep;
+    // Nothing asked for: keep frames in the data directory, so that a run
+    // without a display still shows what it played.
+    if (!plan.lastShot && plan.shotEvery == 0) {
+      plan.shotDir = data.path() / "screenshots";
+      plan.shotEvery = kDefaultShotEvery;
+      plan.lastShot = plan.shotDir / "last.png";
+    }
+  }
+  if (!prepareFolder(plan.shotDir, err)) return 2;
+  if (plan.lastShot && !prepareFolder(plan.lastShot->parent_path(), err)) return 2;
+  if (!plan.headlessReason.empty())
+    out << "glyph: " << plan.headlessReason << "; running headless at " << options.headlessSize.width << "x"
+        << options.headlessSize.height << "\n";
+
+  std::unique_ptr<eng::OffscreenTarget> offscreen;
+  if (plan.headless) {
+    offscreen = eng::OffscreenTarget::create({options.headlessSize.width, options.headlessSize.height}, log);
+    if (!offscreen) {
+      err << "glyph: the off-screen frame cannot be made (see the log)\n";
+      return 1;
+    }
+  }
+  eng::RenderTarget& target = window ? static_cast<eng::RenderTarget&>(*window) : *offscreen;
+  const eng::PixelSize startSize = target.pixelSize();
+  engine.screen().setSize(startSize.width, startSize.height);
+  if (window) engine.screen().setDpi(window->dpi());
+
+  buildScene(engine);
+  if (script) {
+    eng::Camera* camera = eng::Camera::findMain(engine.world());
+    engine.input().play(std::move(*script), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
+  }
+
+  eng::Renderer renderer(target, {GLYPH_ASSET_DIR}, log);
+  FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
+  int shotsWritten = 0;
+  bool shotFailed = false;
+  auto writeShot = [&](const std::filesystem::path& path) {
+    if (eng::savePng(target.capture(), path, log))
+      ++shotsWritten;
+    else
+      shotFailed = true;
+  };
+
+  using Clock = std::chrono::steady_clock;
+  auto previous = Clock::now();
+  long frame = 0;
+  bool quit = false;
+  while (!quit && (!plan.frames || frame < *plan.frames)) {
+    if (window) {
+      const eng::WindowEvents events = window->pollEvents();
+      for (const eng::PointerEvent& e : events.pointer) engine.input().pushEvent(e);
+      quit = events.quitRequested;
+      if (events.minimized && !quit) {
+        // Nothing to show: sleep on the event queue instead of drawing.
+        window->waitForEvent(kHiddenWaitMs);
+        previous = Clock::now();
+        continue;
+      }
+    }
+    const eng::PixelSize size = target.pixelSize();
+    engine.screen().setSize(size.width, size.height);
+
+    const auto now = Clock::now();
+    const float realDt = std::chrono::duration<float>(now - previous).count();
+    previous = now;
+    engine.frame(plan.fixedDt.value_or(realDt));
+    renderer.draw(engine.world());
+    ++frame;
+
+    const bool lastFrame = quit || (plan.frames && frame == *plan.frames);
+    if (plan.shotEvery > 0 && frame % plan.shotEvery == 0) writeShot(numberedShot(plan.shotDir, frame));
+    if (plan.lastShot && lastFrame) writeShot(*plan.lastShot);
+    renderer.present();
+    if (window) std::this_thread::sleep_for(pacer.delayAfterPresent(Clock::now()));
+  }
+
+  if (plan.headless || shotsWritten > 0) {
+    out << "glyph: ran " << frame << (frame == 1 ? " frame" : " frames") << (plan.headless ? " headless" : "");
+    if (shotsWritten > 0) {
+      std::vector<std::string> places;
+      if (plan.shotEvery > 0) places.push_back((plan.shotDir / "").string());
+      if (plan.lastShot && (plan.shotEvery == 0 || plan.lastShot->parent_path() != plan.shotDir))
+        places.push_back(plan.lastShot->string());
+      out << "; wrote " << shotsWritten << (shotsWritten == 1 ? " screenshot" : " screenshots") << " to "
+          << places.front() << (places.size() > 1 ? " and " + places.back() : "");
+    }
+    out << "\n";
+  }
+  if (shotFailed) {
+    err << "glyph: a screenshot could not be written (see the log)\n";
+    return 1;
+  }
+  return 0;
+}
+
+int runProgramFromArgs(std::string_view programName, std::span<const std::string_view> args,
+                       const SceneBuilder& buildScene, std::ostream& out, std::ostream& err) {
+  const ParsedOptions parsed = parseOptions(args);
+  switch (parsed.outcome) {
+    case ParsedOptions::Outcome::Help:
+      out << usageText(programName);
+      return 0;
+    case ParsedOptions::Outcome::Error:
+      err << programName << ": " << parsed.error << "\n";
+      return 2;
+    case ParsedOptions::Outcome::Run:
+      break;
+  }
+  return runProgram(parsed.options, buildScene, out, err);
+}
+
+}  // namespace glyph
