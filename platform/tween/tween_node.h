@@ -13,11 +13,7 @@
 #include "platform/tween/property.h"
 #include "platform/tween/tween_target.h"
 
-namespace eng {
-
-class Log;
-
-namespace detail {
+namespace eng::detail {
 
 // Frame steps summed in float fall short of a round total by rounding; a
 // clock within this much of a mark counts as having reached it.
@@ -174,5 +170,4 @@ class PunchNode final : public EasedNode {
 // The shortest signed turn from one angle to another, in (-180, 180].
 float shortestTurn(float fromDegrees, float toDegrees);
 
-}  // namespace detail
-}  // namespace eng
+}  // namespace eng::detail
