@@ -98,7 +98,8 @@ const SoundManager::Playlist* SoundManager::playlist(std::string_view name) {
         if (auto t = value.find("tracks"); t != value.end() && t->is_array())
           for (auto& track : *t)
             if (track.is_string()) list.tracks.push_back(track.get<std::string>());
-        if (auto v = value.find("volume"); v != value.end() && v->is_number()) list.volume = v->get<float>();
+        if (auto v = value.find("volume"); v != value.end() && v->is_number())
+          list.volume = static_cast<float>(std::clamp(v->get<double>(), 0.0, 1.0));
         if (auto l = value.find("loop"); l != value.end() && l->is_boolean()) list.loop = l->get<bool>();
         if (list.tracks.empty())
           resources_.log().warning("sound: playlist \"" + key + "\" has no tracks");

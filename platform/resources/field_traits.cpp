@@ -9,7 +9,7 @@ namespace {
 bool numbersInto(const SceneJson& v, float* out, std::size_t min, std::size_t max) {
   if (!v.is_array() || v.size() < min || v.size() > max) return false;
   for (auto& e : v)
-    if (!e.is_number()) return false;
+    if (!isFloat(e)) return false;
   for (std::size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();
   return true;
 }
@@ -61,6 +61,10 @@ bool readInteger(const SceneJson& v, long long min, unsigned long long max, long
     return false;
   }
   return true;
+}
+
+bool isFloat(const SceneJson& v) {
+  return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 bool readNumber(const SceneJson& v, double& out, FieldReader& r) {

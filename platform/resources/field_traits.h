@@ -24,6 +24,8 @@ namespace eng {
 // The non-template readers; each reports its own error and answers false.
 bool readInteger(const SceneJson& v, long long min, unsigned long long max, long long& out, FieldReader& r);
 bool readNumber(const SceneJson& v, double& out, FieldReader& r);
+// A number that a float holds (beyond its range a conversion is undefined).
+bool isFloat(const SceneJson& v);
 void readBool(const SceneJson& v, bool& out, FieldReader& r);
 void readString(const SceneJson& v, std::string& out, FieldReader& r);
 void readVec2(const SceneJson& v, Vec2& out, FieldReader& r);
@@ -63,7 +65,11 @@ template <std::floating_point T>
 struct FieldTraits<T> {
   static void read(const SceneJson& v, T& out, FieldReader& r) {
     double value = 0;
-    if (readNumber(v, value, r)) out = static_cast<T>(value);
+    if (!readNumber(v, value, r)) return;
+    if (value > static_cast<double>(std::numeric_limits<T>::max()) ||
+        value < static_cast<double>(std::numeric_limits<T>::lowest()))
+      return r.error("the value " + std::to_string(value) + " is out of range for this field");
+    out = static_cast<T>(value);
   }
 };
 

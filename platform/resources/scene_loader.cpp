@@ -104,8 +104,9 @@ class Reading {
         readVec3(value, p, reader_);
         obj->setLocalPosition(p);
       } else if (key == "rotation") {
-        double degrees = 0;
-        if (readNumber(value, degrees, reader_)) obj->setLocalRotation(static_cast<float>(degrees));
+        float degrees = 0;
+        FieldTraits<float>::read(value, degrees, reader_);
+        obj->setLocalRotation(degrees);
       } else if (key == "scale") {
         obj->setLocalScale(readScale(value));
       } else if (key == "components") {
@@ -119,12 +120,12 @@ class Reading {
   }
 
   Vec3 readScale(const SceneJson& v) {
-    if (v.is_number()) {
+    if (isFloat(v)) {
       const float s = v.get<float>();
       return {s, s, s};
     }
     if (v.is_array() && (v.size() == 2 || v.size() == 3) &&
-        std::all_of(v.begin(), v.end(), [](const SceneJson& e) { return e.is_number(); }))
+        std::all_of(v.begin(), v.end(), [](const SceneJson& e) { return isFloat(e); }))
       return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 1.0f};
     reader_.expected("a number or [x, y, z]", v);
     return Vec3::one();
