@@ -8,6 +8,10 @@
 
 #include "platform/tween/tween_node.h"
 
+namespace eng {
+class Log;
+}  // namespace eng
+
 namespace eng::detail {
 
 class SequenceNode final : public Node {
