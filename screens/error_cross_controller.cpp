@@ -1,0 +1,30 @@
+#include "screens/error_cross_controller.h"
+
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/tween/tweens.h"
+
+namespace glyph {
+
+void ErrorCrossController::Show(eng::Vec3 pos) {
+  eng::SceneObject& cross = object();
+  eng::Tweens* tweens = world() ? world()->services().find<eng::Tweens>() : nullptr;
+  // An earlier showing ends silently: its hide must not cut this one short.
+  if (tweens) tweens->complete(cross, false);
+  cross.setLocalScale({0, 0, 0});
+  cross.setWorldPosition(pos);
+  cross.setActive(true);
+  if (!tweens) {
+    cross.setLocalScale(eng::Vec3::one());
+    return;
+  }
+  eng::Weak<eng::SceneObject> self = cross.weak();
+  tweens->sequence(cross)
+      .append(tweens->scale(cross, eng::Vec3::one(), kGrowSeconds))
+      .appendInterval(kStaySeconds)
+      .appendCallback([self] {
+        if (eng::SceneObject* o = self.get()) o->setActive(false);
+      });
+}
+
+}  // namespace glyph
