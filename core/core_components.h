@@ -1,0 +1,17 @@
+// Registers the game core's component types, records and enumerations under
+// the names scene files use. Level types register themselves and take the
+// base fields with `.inherits<Level>()`:
+//
+//   registry.component<HalfLevel>("HalfLevel").inherits<Level>().field("Group", &HalfLevel::Group);
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace glyph {
+
+// Also registers the ad facade, which the game scene places.
+void registerCoreComponents(eng::ComponentRegistry& registry);
+
+}  // namespace glyph

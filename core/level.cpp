@@ -1,0 +1,103 @@
+#include "core/level.h"
+
+#include "ads/vantad_manager.h"
+#include "core/game_constant.h"
+#include "core/game_manager.h"
+#include "core/tutorial_key.h"
+#include "platform/audio/haptics.h"
+#include "platform/audio/sound_manager.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/services.h"
+#include "platform/scene/world.h"
+#include "platform/store/key_value_store.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_button.h"
+
+namespace glyph {
+namespace {
+
+// The controller asks for the hint video as "glyphcrown"; it is shown as
+// "glyphquiz", so the analytics tell the query and the show apart.
+constexpr std::string_view kShowGameType = "glyphquiz";
+
+}  // namespace
+
+void Level::awake() { seedFromWorld(rng, services()); }
+
+void Level::OnHintVideoClose(bool) {}
+
+void Level::ReleaseGame() { object().setActive(false); }
+
+void Level::Init(eng::SceneObject* fields, eng::LineRenderer*, eng::SceneObject* newFinger) {
+  finger = newFinger;
+  if (finger) finger->setActive(false);
+  success = false;
+  if (fields) fields->forEachChild([](eng::SceneObject& field) { field.setActive(false); });
+  if (GameManager* gm = GameManager::Instance) gm->HidHint();
+  object().setActive(true);
+  vibrateSelection();
+}
+
+void Level::DoTutor() {}
+
+void Level::StopTutor() {
+  if (world())
+    if (auto* tweens = services().find<eng::Tweens>()) tweens->killAll(false);
+  if (finger) finger->setActive(false);
+  tutorSequ.kill(true);
+  tutorSequ = {};
+}
+
+void Level::CheckInput() {}
+
+void Level::OnHint() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm || !gm->isRewardAdReady(GameConstant::Hint, true)) return;
+  VANTADManager* ads = VANTADManager::Instance;
+  if (!ads) return;
+  eng::Weak<Level> self = weakAs<Level>();
+  ads->ShowReward(
+      GameConstant::Hint,
+      [self](bool result) {
+        if (Level* level = self.get()) level->OnHintVideoClose(result);
+      },
+      kShowGameType);
+}
+
+void Level::playSelectMusic() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm || !gm->music() || !world()) return;
+  if (auto* sound = services().find<eng::SoundManager>()) sound->play("select", 1.0f);
+}
+
+void Level::vibrateSelection() {
+  playSelectMusic();
+  GameManager* gm = GameManager::Instance;
+  if (!gm || !gm->vibrate() || !world()) return;
+  if (auto* haptics = services().find<eng::Haptics>()) haptics->mediumImpact();
+}
+
+bool Level::ifClickedUIButton() const {
+  if (!world()) return false;
+  auto* events = services().find<eng::EventSystem>();
+  auto* input = services().find<eng::Input>();
+  if (!events || !input) return false;
+  for (eng::SceneObject* hit : events->raycastAll(input->pointer().position))
+    if (hit && hit->getInChildren<eng::UiButton>()) return true;
+  return false;
+}
+
+bool Level::tutorialDue(std::string_view key) const {
+  eng::KeyValueStore* s = store();
+  return !s || glyph::tutorialDue(*s, key);
+}
+
+void Level::markTutorialDone(std::string_view key) {
+  if (eng::KeyValueStore* s = store()) glyph::markTutorialDone(*s, key);
+}
+
+eng::KeyValueStore* Level::store() const { return world() ? services().find<eng::KeyValueStore>() : nullptr; }
+
+}  // namespace glyph
