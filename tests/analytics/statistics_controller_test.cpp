@@ -273,6 +273,15 @@ TEST_F(StatisticsControllerTest, MilestoneCountersFollowTheLocalDay) {
   EXPECT_EQ(afterLevels.back(), "game_start");
   EXPECT_EQ(afterLevels[afterLevels.size() - 2], "oneday_3level");
 
+  for (int i = 0; i < 5; ++i)
+    events.LogEventWithParam("vant_ad_event", EventParams{{"ad_type", "reward"}, {"event_type", "show"}});
+  const std::vector<std::string> afterRewards = app().eventNames();
+  EXPECT_EQ(std::vector<std::string>(afterRewards.end() - 3, afterRewards.end()),
+            (std::vector<std::string>{"reward5", "oneday_5reward", "vant_ad_event"}));
+  EXPECT_EQ(store.getString("uac_25_record"),
+            R"({"dateStr":"2024-01-08","dailyLevels":3,"dailyInters":10,"dailyRewards":5,"totalInters":10,)"
+            R"("totalRewards":5})");
+
   // Stored, and read back by the next start; a new day restarts the daily
   // counters only.
   now += 24h;
