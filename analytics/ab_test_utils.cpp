@@ -1,0 +1,30 @@
+#include "analytics/ab_test_utils.h"
+
+#include "platform/store/key_value_store.h"
+
+namespace glyph {
+
+ABTestUtils::Variant ABTestUtils::LoadOrAssign(eng::KeyValueStore& store, std::mt19937& random) {
+  if (!store.has(kVariantKey)) {
+    auto drawn = static_cast<Variant>(std::uniform_int_distribution<int>(0, 1)(random));
+    store.setInt(kVariantKey, static_cast<int>(drawn));
+    store.save();
+    return drawn;
+  }
+  int stored = store.getInt(kVariantKey, 0);
+  // A value no group has counts as unreadable.
+  return stored >= 0 && stored <= 2 ? static_cast<Variant>(stored) : Variant::A;
+}
+
+void ABTestUtils::start() {
+  eng::KeyValueStore* store = services().find<eng::KeyValueStore>();
+  if (!store) {
+    if (eng::Log* log = services().find<eng::Log>()) log->error("ab test: no store; the group stays A for this run");
+    return;
+  }
+  std::random_device seed;
+  std::mt19937 random(seed());
+  variant = LoadOrAssign(*store, random);
+}
+
+}  // namespace glyph

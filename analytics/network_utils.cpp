@@ -1,0 +1,224 @@
+#include "analytics/network_utils.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "analytics/iso_language_code.h"
+#include "analytics/md5_sum.h"
+#include "platform/base/log.h"
+#include "platform/net/percent_encode.h"
+#include "platform/net/query_builder.h"
+#include "platform/store/settings.h"
+#include "platform/time/async.h"
+#include "platform/time/clock.h"
+
+namespace glyph {
+
+namespace {
+
+// The request's answer as a value a routine can wait for; the client calls
+// back on the main thread, where the promise was made.
+eng::Async<eng::HttpResponse> httpGet(eng::HttpClient& http, std::string url) {
+  eng::Promise<eng::HttpResponse> promise;
+  eng::Async<eng::HttpResponse> future = promise.future();
+  http.get(std::move(url), [promise](eng::HttpResponse response) mutable { promise.resolve(std::move(response)); });
+  return future;
+}
+
+bool isAbsoluteUri(std::string_view url) {
+  std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  if (std::isalpha(static_cast<unsigned char>(url[0])) == 0) return false;
+  for (char c : url.substr(0, colon)) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '+' && c != '-' && c != '.') return false;
+  }
+  return colon + 1 < url.size();
+}
+
+std::vector<std::string_view> splitDroppingEmpty(std::string_view text, std::string_view separators) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(separators, start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::optional<FirstOpenEventResponse> FirstOpenEventResponse::FromJson(std::string_view body) {
+  nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  FirstOpenEventResponse response;
+  if (auto it = json.find("status"); it != json.end() && !it->is_null()) {
+    if (!it->is_number_integer()) return std::nullopt;
+    response.status = it->get<int>();
+  }
+  if (auto it = json.find("msg"); it != json.end() && it->is_string()) response.msg = it->get<std::string>();
+  return response;
+}
+
+NetworkUtils::Config NetworkUtils::Config::FromSettings(const eng::Settings& settings) {
+  Config config;
+  config.trackerScheme = settings.getString("tracker_scheme", "https");
+  config.trackerHost = settings.getString("tracker_host");
+  config.probeUrl = settings.getString("netstate_probe_url");
+  return config;
+}
+
+NetworkUtils::NetworkUtils(Config config, Dependencies dependencies)
+    : config_(std::move(config)), deps_(std::move(dependencies)), random_(std::random_device{}()) {}
+
+void NetworkUtils::ReportVANTFirstOpen(const std::string& appId, ReportCallback callback) {
+  deps_.log.info("will request adid/idfa async");
+  // Shared so that a platform that refuses the request still leaves the
+  // callback to answer here.
+  auto shared = std::make_shared<ReportCallback>(std::move(callback));
+  bool supported = deps_.os.requestAdvertisingIdentifier([this, appId, shared](const eng::AdvertisingIdAnswer& answer) {
+    if (answer.trackingEnabled) {
+      deps_.log.info("tracking is enabled " + answer.id);
+      reportVANTFirstOpenWithParams(appId, answer.id, false, std::move(*shared));
+    } else {
+      deps_.log.warning("tracking is not enabled " + answer.error);
+      (*shared)(false);
+    }
+  });
+  deps_.log.info(std::string("ad device id supported :") + (supported ? "True" : "False"));
+  if (!supported) (*shared)(false);
+}
+
+void NetworkUtils::ReportVANTFirstOpenATT(const std::string& appId, const std::string& deviceId,
+                                          ReportCallback callback) {
+  deps_.log.info("report vant first open att");
+  reportVANTFirstOpenWithParams(appId, deviceId, true, std::move(callback));
+}
+
+void NetworkUtils::reportVANTFirstOpenWithParams(const std::string& appId, const std::string& deviceId, bool appleATT,
+                                                 ReportCallback callback) {
+  if (config_.trackerHost.empty()) {
+    deps_.log.warning("tracker host not configured; first open not reported");
+    callback(false);
+    return;
+  }
+  ParamMap params;
+  params["country"] = ISOLanguageCode::GetCountryCode(deps_.os, deps_.log);
+  params["device_id"] = deviceId;
+  params["device_model"] = deps_.os.deviceModel();
+  params["os_version"] = deps_.os.operatingSystem();
+  params["platform"] = "ANDROID";
+  params["rd"] = std::to_string(std::uniform_int_distribution<int>(0, 2147483646)(random_));
+  if (appleATT) params["track_type"] = "ATT";
+  params["version"] = deps_.os.appVersion();
+
+  buildSignedFirstOpenEventParam(params, appId);
+  // The same values, escaped one by one for transport.
+  eng::QueryBuilder query;
+  for (const auto& [name, value] : params) query.add(name, value);
+  std::string url = query.url(config_.trackerScheme + "://" + config_.trackerHost + "/tracker/firstopen/" +
+                              eng::percentEncode(appId));
+  deps_.startRoutine(doTheFirstOpenLogRequest(std::move(url), std::move(callback)));
+}
+
+eng::Routine NetworkUtils::doTheFirstOpenLogRequest(std::string url, ReportCallback callback) {
+  deps_.log.info("will request " + url);
+  eng::HttpResponse response = co_await httpGet(deps_.http, url);
+  if (!response.ok()) {
+    deps_.log.warning("first open request failed: " + response.error);
+    callback(false);
+    co_return;
+  }
+  std::optional<FirstOpenEventResponse> answer = FirstOpenEventResponse::FromJson(response.body);
+  deps_.log.info("responeStr is :" + response.body);
+  callback(answer && answer->status == 0);
+}
+
+void NetworkUtils::ReportNetState() {
+  if (probeStarted_) return;
+  probeStarted_ = true;
+  double started = deps_.clock.realTimeSinceStartup();
+  deps_.startRoutine(checkInternetConnection([this, started](bool reached) {
+    std::string state = NetState();
+    if (!reached && state != "notReachable") state = "neterror";
+    mState = state;
+    if (deps_.logAdNetstate) deps_.logAdNetstate(state, deps_.clock.realTimeSinceStartup() - started);
+  }));
+}
+
+eng::Routine NetworkUtils::checkInternetConnection(std::function<void(bool)> callback) {
+  if (config_.probeUrl.empty()) {
+    deps_.log.warning("network probe address not configured");
+    callback(false);
+    co_return;
+  }
+  eng::HttpResponse response = co_await httpGet(deps_.http, config_.probeUrl);
+  callback(response.ok());
+}
+
+std::string NetworkUtils::NetState() const { return NetStateText(deps_.os.internetReachability()); }
+
+std::string NetworkUtils::GetNetstate() const { return mState ? *mState : NetState(); }
+
+std::string NetworkUtils::NetStateText(eng::Reachability reachability) {
+  switch (reachability) {
+    case eng::Reachability::NotReachable:
+      return "notReachable";
+    case eng::Reachability::ViaCarrierData:
+      return "cellular";
+    case eng::Reachability::ViaLocalArea:
+      return "wifi";
+    case eng::Reachability::Unknown:
+      break;
+  }
+  return "unknow";
+}
+
+std::string NetworkUtils::Md5Sum(std::string_view text) { return glyph::Md5Sum(text); }
+
+std::string NetworkUtils::buildParamStr(const ParamMap& params) {
+  std::string out;
+  for (const auto& [name, value] : params) {
+    if (!out.empty()) out.push_back('&');
+    out += name;
+    out.push_back('=');
+    out += value;
+  }
+  return out;
+}
+
+std::string NetworkUtils::buildSignedFirstOpenEventParam(ParamMap& params, std::string_view appId) {
+  std::string key(appId.substr(0, 5));
+  params[key] = params["rd"];
+  std::string sign = Md5Sum(buildParamStr(params));
+  params.erase(key);
+  params["sign"] = sign;
+  return buildParamStr(params);
+}
+
+std::map<std::string, std::string> NetworkUtils::ParseQueryParameters(std::string_view url) {
+  std::map<std::string, std::string> out;
+  if (!isAbsoluteUri(url)) return out;
+  std::size_t mark = url.find('?');
+  if (mark == std::string_view::npos) return out;
+  std::string_view query = url.substr(mark + 1);
+  query = query.substr(0, query.find('#'));
+
+  for (std::string_view piece : splitDroppingEmpty(query, "&;")) {
+    std::vector<std::string_view> parts = splitDroppingEmpty(piece, "=");
+    if (parts.empty()) continue;  // a piece of "=" signs only names nothing
+    std::string value;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      if (i > 1) value.push_back('=');
+      value += parts[i];
+    }
+    std::string name(parts[0]);
+    auto [it, inserted] = out.try_emplace(name, value);
+    if (!inserted) it->second += "," + value;
+  }
+  return out;
+}
+
+}  // namespace glyph
