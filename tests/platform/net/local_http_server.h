@@ -24,10 +24,17 @@ class LocalHttpServer {
   // routes registers the handlers; they are fixed before serving starts.
   explicit LocalHttpServer(const std::function<void(LocalHttpServer&, httplib::Server&)>& routes) {
     routes(*this, server_);
+    // One request per connection, so stopping never waits for a client's
+    // idle keep-alive connection to time out.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     // The socket listens from here on; connections wait in its backlog
-    // until the thread accepts them, so there is no start-up race.
+    // until the thread accepts them.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() is ignored until the accept loop runs, so a test that ends
+    // before its first request must not reach it earlier.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   }
   ~LocalHttpServer() {
     release();
