@@ -1,0 +1,41 @@
+#include "levels/tile_parts.h"
+
+#include <algorithm>
+
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/scene/scene_object.h"
+#include "platform/shapes/shape.h"
+
+namespace glyph {
+
+eng::Shape* shapeOf(const TileDesp& tile) { return tile.object().get<eng::Shape>(); }
+
+eng::SpriteRenderer* pictureOf(const TileDesp& tile) { return tile.object().get<eng::SpriteRenderer>(); }
+
+std::optional<eng::Bounds> boxOf(const TileDesp& tile) {
+  const eng::Shape* shape = shapeOf(tile);
+  if (!shape) return std::nullopt;
+  return shape->worldBounds();
+}
+
+bool touchable(const TileDesp& tile) {
+  const eng::Shape* shape = shapeOf(tile);
+  return shape && shape->enabled();
+}
+
+void setTouchable(TileDesp& tile, bool on) {
+  if (eng::Shape* shape = shapeOf(tile)) shape->setEnabled(on);
+}
+
+int indexOfTile(const std::vector<TileDesp*>& tiles, const TileDesp* tile) {
+  auto at = std::find(tiles.begin(), tiles.end(), tile);
+  return at == tiles.end() ? -1 : static_cast<int>(at - tiles.begin());
+}
+
+TileDesp* copyTile(const TileDesp& tilePref, eng::SceneObject& parent) {
+  std::unique_ptr<eng::SceneObject> copy = tilePref.object().instantiate();
+  if (!copy->get<TileDesp>()) return nullptr;
+  return parent.addChild(std::move(copy)).get<TileDesp>();
+}
+
+}  // namespace glyph
