@@ -151,19 +151,20 @@ void World::flushDestroyed() {
   // onDestroy may destroy more; repeat until the frame is clean.
   while (pendingFlush_) {
     pendingFlush_ = false;
-    auto dying = std::move(dying_);
-    dying_.clear();
-    for (Component* c : dying) c->onDestroy();
+    // Every goodbye is said before anything is freed, also by objects that
+    // another component's onDestroy destroyed.
+    while (!dying_.empty()) {
+      auto dying = std::move(dying_);
+      dying_.clear();
+      for (Component* c : dying) c->onDestroy();
+    }
 
     std::function<void(std::vector<std::unique_ptr<SceneObject>>&)> prune =
         [&](std::vector<std::unique_ptr<SceneObject>>& list) {
           for (auto& o : list)
             if (!o->destroyed_) {
-              // Components destroyed on their own leave their live object,
-              // once their onDestroy has run.
-              std::erase_if(o->components_, [&](const auto& c) {
-                return c->destroyed() && std::find(dying_.begin(), dying_.end(), c.get()) == dying_.end();
-              });
+              // Components destroyed on their own leave their live object.
+              std::erase_if(o->components_, [](const auto& c) { return c->destroyed(); });
               prune(o->children_);
             }
           std::erase_if(list, [](const auto& o) { return o->destroyed_; });

@@ -146,6 +146,25 @@ TEST(SceneObject, FindsComponentsInChildrenAndParents) {
   EXPECT_EQ(root.getInChildren<Probe>(true), &p);
 }
 
+TEST(World, ObjectsDestroyedFromOnDestroyStillSayGoodbye) {
+  std::vector<std::string> journal;
+  World world;
+  SceneObject& victim = world.create("victim");
+  victim.add<Probe>(&journal, "victim");
+
+  class Taker : public ComponentOf<Taker> {
+   public:
+    SceneObject* other = nullptr;
+    void onDestroy() override { other->destroy(); }
+  };
+  SceneObject& taker = world.create("taker");
+  taker.add<Taker>().other = &victim;
+  taker.destroy();
+  world.flushDestroyed();
+  EXPECT_EQ(journal.back(), "victim:destroy");
+  EXPECT_EQ(world.rootCount(), 0u);
+}
+
 TEST(World, UnloadKeepsPersistentRoots) {
   World world;
   SceneObject& kept = world.create("services");
