@@ -1,0 +1,103 @@
+// The pair-linking level, the game's main kind of puzzle. A field of two or
+// three columns shows pictures that belong together across the columns; the
+// player joins them with lines, by dragging from tile to tile or by tapping
+// one tile and then another. Once every tile is joined the board is judged:
+// all groups right solves the level, any wrong group turns its wrong lines
+// red and fails it. Until the first solved level of this kind, a finger
+// demonstrates one correct link at the start and after every move.
+//
+// The linking rules live in link_board.h and the line bookkeeping in
+// line_pool.h; this component feeds them the pointer and applies their
+// outcome to highlights, lines, the tutorial and the game controller.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/field_controller.h"
+#include "core/level.h"
+#include "core/picture_sets.h"
+#include "core/set_type.h"
+#include "core/tile_desp.h"
+#include "levels/line_pool.h"
+#include "levels/link_board.h"
+#include "platform/base/vec.h"
+#include "platform/gfx/line_renderer.h"
+#include "platform/scene/weak.h"
+
+namespace glyph {
+
+class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
+ public:
+  // --- authored ---
+  SetType FieldType = SetType::Set_3_3;  // the shape, which names the field object
+  LevelData normalPairs;                 // entry c: the pictures of column c, picture r for tile row r
+
+  // --- run-time (rebuilt by Init) ---
+  int pairChildCount = 0;  // tiles in a complete group = columns; -1 for a shape outside the six
+  int pairsCount = 0;      // groups needed = tiles per column
+  eng::Weak<FieldController> currField;
+  eng::LineRenderer* linePref = nullptr;  // the game's line template, handed to Init
+  LinePool lines;                         // link lines; a free one has no points
+  eng::Weak<eng::LineRenderer> currLine;  // the rubber band that follows a drag
+  eng::Weak<eng::LineRenderer> tutorLine;
+  TileDesp* currSelectTile = nullptr;  // where a drag goes on from
+  TileDesp* lastTappedTile = nullptr;  // the selected tile, waiting for a linking tap
+  LinkedPairs linkedPairs;             // each group sorted by column
+
+  NormallevelManager() = default;
+  // A copy takes the authored data only; its run starts at its own Init.
+  NormallevelManager(const NormallevelManager& other);
+  ~NormallevelManager() override = default;
+
+  void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override;
+  // Hides the level and clears its board: no groups, no link lines, no
+  // pictures. The field stays shown until the next level's Init.
+  void ReleaseGame() override;
+  void DoTutor() override;
+  // Also removes the demonstration line.
+  void StopTutor() override;
+  void OnHintVideoClose(bool result) override;
+  void CheckInput() override;
+
+  // For authoring: sets the shape and makes the picture slots fit it,
+  // keeping pictures that already fit. A value past the six shapes clears
+  // the pictures.
+  void SetDataEditor(SetType t);
+
+ private:
+  // --- the board, over linkedPairs and pairChildCount ---
+  bool canLink(const TileDesp& a, const TileDesp& b) const;
+  void link(TileDesp& a, TileDesp& b);
+  void breakLink(TileDesp& tile);
+  bool linkBreakOrigin(const TileDesp& a, const TileDesp& b) const;
+  bool childrenAllLinked(const TileDesp* tile) const;
+  bool hasLinked(const TileDesp* tile) const;
+  bool allLinked(int pairChild, int pairs) const;
+  bool checkSuccess(int pairChild) const;
+  void showErrorLine();
+
+  // --- lines ---
+  eng::LineRenderer* getOneLine();
+  eng::LineRenderer* getLineByPos(std::span<const eng::Vec3> points) const;
+  void deleteLine(eng::Vec3 point);
+  eng::LineRenderer* newLine(eng::SceneObject* parent, const char* name);
+
+  // --- set-up ---
+  void releaseGame();
+  void SetPairChildByType(SetType t);
+  void disorderTiles(std::vector<TilesContainer>& container);
+
+  // --- tutorial and hint ---
+  void HintLogic();
+  void FingerAni(eng::Vec3 start, eng::Vec3 end);
+
+  // --- the three phases of a frame's pointer ---
+  void onPress(TileDesp& tile, eng::Vec3 at);
+  void onDrag(eng::Vec3 at);
+  void onRelease();
+  TileDesp* tileAt(eng::Vec2 point) const;
+  void judge();
+};
+
+}  // namespace glyph
