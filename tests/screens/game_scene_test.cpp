@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/game_session.h"
+#include "platform/input/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
+#include "screens/canvas_screen_auto_fix.h"
+#include "screens/finish.h"
+#include "screens/main_camera_auto_fix.h"
+#include "screens/setting_page.h"
+#include "tests/screens/engine_fixture.h"
+
+namespace glyph {
+namespace {
+
+class GameScene : public testing::EngineTest {
+ protected:
+  GameScene() : session(*engine) { frame(); }
+
+  std::vector<std::string> errors() const {
+    std::vector<std::string> found;
+    for (const eng::LogLine& line : log.lines())
+      if (line.level == eng::LogLevel::Error) found.push_back(line.text);
+    return found;
+  }
+  eng::UiButton& button(const std::string& path) const {
+    eng::SceneObject* o = engine->world().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o->get<eng::UiButton>();
+  }
+
+  GameSession session;
+};
+
+TEST_F(GameScene, LoadsAndStartsWithoutErrors) {
+  EXPECT_TRUE(session.ok());
+  EXPECT_EQ(errors(), std::vector<std::string>{});
+  GameManager* game = GameManager::Instance;
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->currLevelDesp->text(), "LEVEL 1");
+  EXPECT_EQ(game->scoreDesp->text(), "0");
+  EXPECT_FALSE(game->HintBtn->activeSelf());
+
+  eng::Camera* camera = eng::Camera::findMain(world());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 6.666667f);
+  EXPECT_FLOAT_EQ(camera->object().worldPosition().z, -10.0f);
+  EXPECT_NE(camera->object().get<MainCameraAutoFix>(), nullptr);
+  EXPECT_NE(CanvasScreenAutoFix::instance(), nullptr);
+}
+
+TEST_F(GameScene, TheResultPageHasItsNamedElementsAndTitles) {
+  Finish* finish = GameManager::Instance->finishPage;
+  ASSERT_NE(finish, nullptr);
+  for (const char* name : {"right logo", "special level icon", "speciallevelbtn", "+IQ 30% video", "nothanksbtn",
+                           "nextlevelbtn", "nextlevelbonus"})
+    EXPECT_NE(finish->successContent->findChild(name), nullptr) << name;
+  EXPECT_NE(finish->object().find("fali content/fail button"), nullptr);
+  EXPECT_GE(finish->allTitles.size(), 8u);
+  EXPECT_EQ(finish->allTitles.size(), finish->allTitleIcons.size());
+  for (const eng::Sprite& icon : finish->allTitleIcons) EXPECT_FALSE(icon.empty());
+}
+
+TEST_F(GameScene, TheSettingsButtonOpensTheSwitchesThatTheRowsToggle) {
+  button("Canvas/game screen/top bar/settings").click();
+  SettingPage* settings = GameManager::Instance->settingPage;
+  ASSERT_TRUE(settings->object().activeSelf());
+  for (const char* path : {SettingPage::kVibrationOn, SettingPage::kMusicOn})
+    EXPECT_TRUE(settings->object().find(path)->activeSelf()) << path;
+
+  button("Canvas/settings/bg/music").click();
+  EXPECT_FALSE(GameManager::Instance->music());
+  EXPECT_TRUE(settings->object().find(SettingPage::kMusicOff)->activeSelf());
+  button("Canvas/settings/bg/close").click();
+  EXPECT_FALSE(settings->object().activeSelf());
+  EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+TEST_F(GameScene, TheResultPageButtonsMoveOn) {
+  Finish* finish = GameManager::Instance->finishPage;
+  finish->Show(true, 7, false);
+  run(1.5f);
+  button("Canvas/finish/card/success content/nextlevelbtn").click();
+  EXPECT_EQ(GameManager::Instance->LevelId_show(), 2);
+  EXPECT_FALSE(finish->object().activeSelf());
+}
+
+}  // namespace
+}  // namespace glyph
