@@ -207,6 +207,9 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     if (window) std::this_thread::sleep_for(pacer.delayAfterPresent(Clock::now()));
   }
 
+  const eng::TextureCache::Stats textures = renderer.textures().stats();
+  log.info("textures: " + std::to_string(textures.textures) + " held, " + std::to_string(textures.bytes) +
+           " bytes of decoded pixels");
   if (plan.headless || shotsWritten > 0) {
     out << "glyph: ran " << frame << (frame == 1 ? " frame" : " frames") << (plan.headless ? " headless" : "");
     if (shotsWritten > 0) {

@@ -22,6 +22,7 @@ class OffscreenTarget final : public RenderTarget {
   PixelSize pixelSize() const override { return size_; }
   // Finishes the queued drawing; nothing is shown anywhere.
   void present() override;
+  SDL_Surface* softwareSurface() const override { return surface_; }
 
  private:
   OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer, PixelSize size)

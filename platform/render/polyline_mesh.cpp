@@ -11,6 +11,8 @@ namespace {
 
 // Points closer than this are one point: their direction is noise.
 constexpr float kSamePoint = 1e-3f;
+// However long a segment, it is cut into no more pieces than this.
+constexpr int kMaxPieces = 1024;
 
 Vec2 normalized(Vec2 v) {
   const float len = length(v);
@@ -64,13 +66,25 @@ void appendPolyline(Mesh& mesh, std::span<const Vec2> points, const PolylineStyl
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
     const Vec2 dir = normalized(pts[i + 1] - pts[i]);
     const Vec2 offset = leftNormal(dir) * halfWidth;
-    const Color c0 = colorAt(i), c1 = colorAt(i + 1);
-    const int a = mesh.addVertex(pts[i] + offset, c0);
-    const int b = mesh.addVertex(pts[i] - offset, c0);
-    const int c = mesh.addVertex(pts[i + 1] - offset, c1);
-    const int d = mesh.addVertex(pts[i + 1] + offset, c1);
-    mesh.addTriangle(a, b, c);
-    mesh.addTriangle(a, c, d);
+    const float segment = along[i + 1] - along[i];
+    const int pieces = style.maxPieceLength > 0
+                           ? std::clamp(static_cast<int>(std::ceil(segment / style.maxPieceLength)), 1, kMaxPieces)
+                           : 1;
+    int left = -1, right = -1;
+    for (int k = 0; k <= pieces; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(pieces);
+      const Vec2 p = pts[i] + (pts[i + 1] - pts[i]) * t;
+      const Color c = lerp(style.startColor, style.endColor, (along[i] + segment * t) / total);
+      const int l = mesh.addVertex(p + offset, c);
+      const int r = mesh.addVertex(p - offset, c);
+      if (k > 0) {
+        mesh.addTriangle(left, right, r);
+        mesh.addTriangle(left, r, l);
+      }
+      left = l;
+      right = r;
+    }
+    const Color c1 = colorAt(i + 1);
     if (i + 2 < pts.size())
       appendJoin(mesh, pts[i + 1], dir, normalized(pts[i + 2] - pts[i + 1]), halfWidth, c1, maxStepRad);
   }

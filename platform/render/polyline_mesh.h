@@ -15,6 +15,10 @@ struct PolylineStyle {
   Color endColor;
   // Largest angle one triangle of a rounded bend may span; smaller is rounder.
   float maxJoinStepDeg = 20;
+  // Longer segments are cut into pieces of at most this length (0: never).
+  // A software rasteriser walks each triangle's bounding box, which for a
+  // long diagonal quad is mostly empty.
+  float maxPieceLength = 0;
 };
 
 // Appends to mesh. The colour runs along the length of the line, so a long

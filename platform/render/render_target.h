@@ -5,6 +5,7 @@
 #include "platform/render/rgba_image.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -27,6 +28,9 @@ class RenderTarget {
   // Shows the finished frame; waits for the display's refresh when the
   // target paces itself that way.
   virtual void present() = 0;
+  // The frame's pixels when the target is drawn in memory by the software
+  // renderer (pictures may then be blitted onto it directly); else null.
+  virtual SDL_Surface* softwareSurface() const { return nullptr; }
 
   // The last drawn frame as pixels; empty when it cannot be read back.
   RgbaImage capture() const;

@@ -12,6 +12,7 @@
 #include "platform/render/backdrop.h"
 #include "platform/render/polyline_mesh.h"
 #include "platform/render/rounded_rect_mesh.h"
+#include "platform/render/software_raster.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -20,9 +21,29 @@ namespace eng {
 
 namespace {
 
+// The view a scene without a camera gets: the reference camera at the origin.
+constexpr float kDefaultHalfHeight = 5;
+// Lines are cut into pieces this long (pixels) for the software rasteriser.
+constexpr float kLinePiece = 32;
+// Text within this fraction of its line height is not stretched.
+constexpr float kTextStretchTolerance = 0.06f;
+
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+std::uint32_t packed(SDL_Color c) {
+  return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+}
+
+// Opaque fills replace pixels, which the software renderer does many times
+// faster than blending them.
+void fillRect(SDL_Renderer* r, const SDL_Rect& rect, SDL_Color c) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(r, &rect);
+}
 
 void setModulation(SDL_Texture* texture, SDL_Color c) {
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -41,6 +62,16 @@ SDL_Rect sourceRect(const UvRect& uv, const CachedTexture& tex) {
           std::max(1, static_cast<int>(std::lround(vSpan * static_cast<float>(tex.height))))};
 }
 
+// An upright copy placed on whole pixels; a picture made for this size (to
+// within a pixel) is copied pixel for pixel, the fast and sharp case.
+SDL_Rect wholePixels(const SDL_FRect& dst, const SDL_Rect& src) {
+  SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+             static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  if (std::abs(d.w - src.w) <= 1) d.w = src.w;
+  if (std::abs(d.h - src.h) <= 1) d.h = src.h;
+  return d;
+}
+
 TextAlign toTextAlign(TextAlignX a) {
   switch (a) {
     case TextAlignX::Left:
@@ -53,18 +84,17 @@ TextAlign toTextAlign(TextAlignX a) {
   return TextAlign::Center;
 }
 
-// The view a scene without a camera gets: the reference camera at the origin.
-constexpr float kDefaultHalfHeight = 5;
-
 }  // namespace
 
 Renderer::Renderer(RenderTarget& target, RendererSettings settings, Log& log)
     : target_(target),
       log_(log),
       fonts_(std::move(settings.fonts), log),
-      textures_(target.sdlRenderer(), fonts_, std::move(settings.assetDir), log) {
+      textures_(target.sdlRenderer(), fonts_, std::move(settings.assetDir), log, target.softwareSurface() != nullptr) {
   SDL_SetRenderDrawBlendMode(target_.sdlRenderer(), SDL_BLENDMODE_BLEND);
 }
+
+Renderer::~Renderer() = default;
 
 void Renderer::draw(const World& world) {
   stats_ = {};
@@ -76,7 +106,7 @@ void Renderer::draw(const World& world) {
   }
   const WorldView view = camera ? WorldView::of(*camera, size) : WorldView::centred({}, kDefaultHalfHeight, size);
 
-  drawBackdrop(world, view);
+  drawBackdrop(camera, view);
   collectDrawItems(world, items_);
   for (const DrawItem& item : items_) {
     if (item.sprite) drawSprite(*item.sprite, view);
@@ -91,15 +121,32 @@ void Renderer::present() {
   textures_.endFrame();
 }
 
-void Renderer::drawBackdrop(const World& world, const WorldView& view) {
+void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint) {
   SDL_Renderer* r = target_.sdlRenderer();
-  const Camera* camera = Camera::findMain(world);
-  const Color flat = camera ? camera->background : Color::black();
-  const SDL_Color c = toSdl(flat);
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-  SDL_RenderClear(r);
+  SDL_Surface* frame = target_.softwareSurface();
+  if (frame && src.w == dst.w && src.h == dst.h)
+    if (SDL_Surface* source = textures_.blitSource(picture, packed(tint))) {
+      // Straight onto the frame, after what the renderer has queued.
+      SDL_RenderFlush(r);
+      SDL_Rect from = src, to = dst;
+      SDL_BlitSurface(source, &from, frame, &to);
+      return;
+    }
+  SDL_Texture* texture = textures_.texture(picture);
+  if (!texture) return;
+  setModulation(texture, tint);
+  SDL_RenderCopy(r, texture, &src, &dst);
+}
+
+void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
+  SDL_Renderer* r = target_.sdlRenderer();
   const Backdrop* backdrop = camera ? camera->object().get<Backdrop>() : nullptr;
-  if (!backdrop || !backdrop->enabled()) return;
+  if (!backdrop || !backdrop->enabled()) {
+    const SDL_Color c = toSdl(camera ? camera->background : Color::black());
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_RenderClear(r);
+    return;
+  }
 
   // Bands of flat colour, one per visible colour step: as smooth as a
   // per-pixel gradient and far cheaper for a software renderer.
@@ -111,9 +158,7 @@ void Renderer::drawBackdrop(const World& world, const WorldView& view) {
     const int y0 = height * i / bands, y1 = height * (i + 1) / bands;
     const float t = bands > 1 ? static_cast<float>(i) / static_cast<float>(bands - 1) : 0.0f;
     const SDL_Color band = toSdl(lerp(backdrop->top, backdrop->bottom, t));
-    SDL_SetRenderDrawColor(r, band.r, band.g, band.b, 255);
-    const SDL_Rect rect{0, y0, view.target.width, y1 - y0};
-    SDL_RenderFillRect(r, &rect);
+    fillRect(r, {0, y0, view.target.width, y1 - y0}, {band.r, band.g, band.b, 255});
   }
 }
 
@@ -134,10 +179,9 @@ void Renderer::drawSprite(const SpriteRenderer& renderer, const WorldView& view)
 
   const UvRect& uv = sprite.region;
   const float uSpan = std::max(1e-3f, std::fabs(uv.u1 - uv.u0)), vSpan = std::max(1e-3f, std::fabs(uv.v1 - uv.v0));
-  const int wantedPixels = static_cast<int>(std::ceil(std::max(w / uSpan, h / vSpan)));
-  const CachedTexture& tex = textures_.sprite(sprite.texture, wantedPixels, renderer.silhouette);
-  if (!tex.texture) return;
-
+  const int wantedPixels = static_cast<int>(std::lround(std::max(w / uSpan, h / vSpan)));
+  const CachedTexture tex = textures_.sprite(sprite.texture, wantedPixels, renderer.silhouette);
+  if (!tex) return;
   const SDL_Rect src = sourceRect(uv, tex);
 
   // A negative scale mirrors the picture about its pivot.
@@ -145,17 +189,18 @@ void Renderer::drawSprite(const SpriteRenderer& renderer, const WorldView& view)
   const float pivotX = (flipX ? 1 - sprite.pivot.x : sprite.pivot.x) * w;
   const float pivotY = (flipY ? sprite.pivot.y : 1 - sprite.pivot.y) * h;  // from the top
   const SDL_FRect dst{at.x - pivotX, at.y - pivotY, w, h};
-  const SDL_FPoint centre{pivotX, pivotY};
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   // Counter-clockwise in the world is counter-clockwise on screen; SDL turns clockwise.
   const double angle = -static_cast<double>(obj.worldRotation());
+  const SDL_Color tint = toSdl(renderer.color);
 
-  setModulation(tex.texture, toSdl(renderer.color));
-  SDL_Renderer* r = target_.sdlRenderer();
-  if (std::fmod(std::fabs(angle), 360.0) < 1e-3 && flip == 0)
-    SDL_RenderCopyF(r, tex.texture, &src, &dst);
-  else
-    SDL_RenderCopyExF(r, tex.texture, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (std::fmod(std::fabs(angle), 360.0) < 1e-3 && flip == 0) {
+    copy(tex, src, wholePixels(dst, src), tint);
+  } else if (SDL_Texture* texture = textures_.texture(tex)) {
+    const SDL_FPoint centre{pivotX, pivotY};
+    setModulation(texture, tint);
+    SDL_RenderCopyExF(target_.sdlRenderer(), texture, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  }
   ++stats_.sprites;
 }
 
@@ -163,26 +208,26 @@ void Renderer::drawLine(const LineRenderer& line, const WorldView& view) {
   points_.clear();
   for (const Vec3& p : line.points) points_.push_back(view.toPixels(p.xy()));
   mesh_.clear();
-  appendPolyline(mesh_, points_, {line.width * view.pixelsPerUnit, line.startColor, line.endColor});
+  PolylineStyle style{line.width * view.pixelsPerUnit, line.startColor, line.endColor};
+  style.maxPieceLength = kLinePiece;
+  appendPolyline(mesh_, points_, style);
   drawMesh(mesh_);
   ++stats_.lines;
 }
 
 void Renderer::drawParticles(const ParticleBurst& burst, const WorldView& view) {
-  SDL_Renderer* r = target_.sdlRenderer();
   for (const Particle& p : burst.particles()) {
     const float size = p.size * view.pixelsPerUnit;
     if (size < 0.5f || p.color.a <= 0) continue;
     const int wanted = static_cast<int>(std::ceil(size));
-    const CachedTexture& tex =
-        burst.sprite.empty() ? textures_.disc(wanted) : textures_.sprite(burst.sprite.texture, wanted);
-    if (!tex.texture) continue;
+    const CachedTexture tex = burst.sprite.empty() ? textures_.disc(TextureCache::emojiStep(wanted))
+                                                   : textures_.sprite(burst.sprite.texture, wanted);
+    if (!tex) continue;
     const Vec2 at = view.toPixels(p.position.xy());
     const SDL_Rect src =
         burst.sprite.empty() ? SDL_Rect{0, 0, tex.width, tex.height} : sourceRect(burst.sprite.region, tex);
     const SDL_FRect dst{at.x - size * 0.5f, at.y - size * 0.5f, size, size};
-    setModulation(tex.texture, toSdl(p.color));
-    SDL_RenderCopyF(r, tex.texture, &src, &dst);
+    copy(tex, src, wholePixels(dst, src), toSdl(p.color));
   }
 }
 
@@ -205,35 +250,33 @@ void Renderer::drawUiImage(const UiElement& element) {
   const float height = static_cast<float>(target_.pixelSize().height);
   const UiBounds screen = frame.screenBounds();
   const float radiusPx = image.cornerRadius() * frame.pixelsPerUnit();
-  SDL_Renderer* r = target_.sdlRenderer();
 
-  const CachedTexture* tex = nullptr;
+  CachedTexture tex;
   if (!image.fillsWithColor()) {
-    const Sprite& sprite = image.sprite();
-    const int wanted = static_cast<int>(std::ceil(std::max(screen.width(), screen.height())));
-    tex = &textures_.sprite(sprite.texture, wanted);
-    if (!tex->texture) return;
+    const int wanted = static_cast<int>(std::lround(std::max(screen.width(), screen.height())));
+    tex = textures_.sprite(image.sprite().texture, wanted);
+    if (!tex) return;
   }
 
-  // Plain rectangles take the fast paths; rounded or turned ones are meshes.
+  // Plain rectangles take the fast paths; rounded or turned pictures are meshes.
   const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
-  if (upright && radiusPx < 0.5f) {
-    const SDL_FRect dst{screen.min.x, height - screen.max.y, screen.width(), screen.height()};
-    if (!tex) {
-      SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
-      SDL_RenderFillRectF(r, &dst);
-    } else {
-      const SDL_Rect src = sourceRect(image.sprite().region, *tex);
-      setModulation(tex->texture, color);
-      SDL_RenderCopyF(r, tex->texture, &src, &dst);
-    }
+  if (upright && (!tex || radiusPx < 0.5f)) {
+    // Whole pixels, so the pieces of a rounded fill meet without seams.
+    const int x0 = static_cast<int>(std::lround(screen.min.x)), x1 = static_cast<int>(std::lround(screen.max.x));
+    const int y0 = static_cast<int>(std::lround(height - screen.max.y));
+    const int y1 = static_cast<int>(std::lround(height - screen.min.y));
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!tex)
+      fillRoundedRect(dst, static_cast<int>(std::lround(radiusPx)), color);
+    else
+      copy(tex, sourceRect(image.sprite().region, tex), dst, color);
     ++stats_.uiElements;
     return;
   }
 
   // Built in the rect's own space (y up), so its v runs from the bottom.
   const UiBounds& local = frame.local;
-  const UvRect uv = tex && !tex->placeholder ? image.sprite().region : UvRect{};
+  const UvRect uv = tex && !tex.placeholder ? image.sprite().region : UvRect{};
   mesh_.clear();
   appendRoundedRect(mesh_, {local.min.x, local.min.y, local.width(), local.height()},
                     {image.cornerRadius(), image.color(), {uv.u0, uv.v1}, {uv.u1, uv.v0}});
@@ -241,9 +284,33 @@ void Renderer::drawUiImage(const UiElement& element) {
     const Vec2 p = m.apply(v.position);
     v.position = {p.x, height - p.y};
   }
-  if (tex) setModulation(tex->texture, {255, 255, 255, 255});
-  drawMesh(mesh_, tex ? tex->texture : nullptr);
+  SDL_Texture* texture = tex ? textures_.texture(tex) : nullptr;
+  if (tex && !texture) return;
+  if (texture) setModulation(texture, {255, 255, 255, 255});
+  drawMesh(mesh_, texture);
   ++stats_.uiElements;
+}
+
+void Renderer::fillRoundedRect(const SDL_Rect& rect, int radius, SDL_Color color) {
+  SDL_Renderer* r = target_.sdlRenderer();
+  radius = std::clamp(radius, 0, std::min(rect.w, rect.h) / 2);
+  if (radius == 0) {
+    fillRect(r, rect, color);
+    return;
+  }
+  // A cross of two bands and four quarters of a soft-edged disc: smooth
+  // corners at the cost of a few plain fills and copies.
+  fillRect(r, {rect.x + radius, rect.y, rect.w - 2 * radius, rect.h}, color);
+  fillRect(r, {rect.x, rect.y + radius, radius, rect.h - 2 * radius}, color);
+  fillRect(r, {rect.x + rect.w - radius, rect.y + radius, radius, rect.h - 2 * radius}, color);
+  const CachedTexture disc = textures_.disc(2 * radius);
+  if (!disc || disc.width != 2 * radius) return;
+  const int right = rect.x + rect.w - radius, bottom = rect.y + rect.h - radius;
+  const SDL_Rect quarters[4][2] = {{{0, 0, radius, radius}, {rect.x, rect.y, radius, radius}},
+                                   {{radius, 0, radius, radius}, {right, rect.y, radius, radius}},
+                                   {{0, radius, radius, radius}, {rect.x, bottom, radius, radius}},
+                                   {{radius, radius, radius, radius}, {right, bottom, radius, radius}}};
+  for (const auto& [src, dst] : quarters) copy(disc, src, dst, color);
 }
 
 void Renderer::drawUiText(const UiElement& element) {
@@ -257,18 +324,19 @@ void Renderer::drawUiText(const UiElement& element) {
   const int pointSize = fonts_.pointSizeForLineHeight(static_cast<int>(std::lround(linePx)), text.bold());
   const SDL_Color color = toSdl(text.color());
   const TextKey key{text.text(), pointSize, {color.r, color.g, color.b, 255}, text.bold(), toTextAlign(text.alignX())};
-  const CachedTexture& tex = textures_.text(key);
-  if (!tex.texture) return;
+  const CachedTexture tex = textures_.text(key);
+  if (!tex) return;
 
-  // The texture is made at a whole point size; it is stretched to the exact
-  // line height so that scaling labels grow smoothly.
+  // The texture is made at a whole point size, close to the line height
+  // asked for: it is drawn as made (sharp and fast) unless a scaling label
+  // needs it stretched to grow smoothly.
   const float lineOfTexture = static_cast<float>(fonts_.lineHeight(pointSize, text.bold()));
   float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
   if (tex.placeholder) {
     // No font: a bar about as large as the text would be.
     w = linePx * 0.55f * static_cast<float>(text.text().size());
     h = linePx;
-  } else if (lineOfTexture > 0) {
+  } else if (lineOfTexture > 0 && std::fabs(linePx / lineOfTexture - 1) > kTextStretchTolerance) {
     w *= linePx / lineOfTexture;
     h *= linePx / lineOfTexture;
   }
@@ -286,27 +354,41 @@ void Renderer::drawUiText(const UiElement& element) {
   const float height = static_cast<float>(target_.pixelSize().height);
   const SDL_FRect dst{centre.x - w * 0.5f, height - centre.y - h * 0.5f, w, h};
 
-  setModulation(tex.texture, tex.placeholder ? SDL_Color{200, 200, 205, color.a} : SDL_Color{255, 255, 255, color.a});
+  // The colour is in the texture; only the opacity is applied here.
+  const SDL_Color tint = tex.placeholder ? SDL_Color{200, 200, 205, color.a} : SDL_Color{255, 255, 255, color.a};
   const SDL_Rect src{0, 0, tex.width, tex.height};
   const Affine2& m = frame.toScreen;
-  SDL_Renderer* r = target_.sdlRenderer();
   if (m.b == 0 && m.c == 0) {
-    SDL_RenderCopyF(r, tex.texture, &src, &dst);
-  } else {
+    copy(tex, src, wholePixels(dst, src), tint);
+  } else if (SDL_Texture* texture = textures_.texture(tex)) {
     const double angle = -static_cast<double>(radToDeg(std::atan2(m.b, m.a)));
-    SDL_RenderCopyExF(r, tex.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    setModulation(texture, tint);
+    SDL_RenderCopyExF(target_.sdlRenderer(), texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
   }
   ++stats_.uiElements;
 }
 
 void Renderer::drawMesh(const Mesh& mesh, SDL_Texture* texture) {
   if (mesh.empty()) return;
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(mesh.vertices.size());
-  for (const MeshVertex& v : mesh.vertices)
-    vertices.push_back({{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}});
-  SDL_RenderGeometry(target_.sdlRenderer(), texture, vertices.data(), static_cast<int>(vertices.size()),
-                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  SDL_Renderer* r = target_.sdlRenderer();
+  if (SDL_Surface* frame = target_.softwareSurface(); frame && !texture) {
+    SDL_RenderFlush(r);
+    fillTriangles(*frame, mesh);
+    stats_.triangles += static_cast<int>(mesh.triangleCount());
+    return;
+  }
+  bool opaque = texture == nullptr;
+  sdlVertices_.clear();
+  for (const MeshVertex& v : mesh.vertices) {
+    const SDL_Color c = toSdl(v.color);
+    opaque = opaque && c.a == 255;
+    sdlVertices_.push_back({{v.position.x, v.position.y}, c, {v.uv.x, v.uv.y}});
+  }
+  // Blending makes SDL's software rasteriser go through a scratch surface
+  // per triangle; opaque meshes are drawn straight.
+  SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(r, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), mesh.indices.data(),
+                     static_cast<int>(mesh.indices.size()));
   stats_.triangles += static_cast<int>(mesh.triangleCount());
 }
 

@@ -16,9 +16,14 @@
 #include "platform/render/world_view.h"
 #include "platform/ui/ui_draw_list.h"
 
+struct SDL_Rect;
+struct SDL_Color;
+struct SDL_Vertex;
+
 namespace eng {
 
 class World;
+class Camera;
 
 struct RendererSettings {
   // Image keys of sprites name files under this folder.
@@ -36,6 +41,7 @@ struct FrameStats {
 class Renderer {
  public:
   Renderer(RenderTarget& target, RendererSettings settings, Log& log);
+  ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
@@ -50,13 +56,17 @@ class Renderer {
   const FrameStats& lastFrame() const { return stats_; }
 
  private:
-  void drawBackdrop(const World& world, const WorldView& view);
+  void drawBackdrop(const Camera* camera, const WorldView& view);
+  // An upright copy; on a software target a steady tint goes through a
+  // pre-tinted, run-length coded copy of the picture.
+  void copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint);
   void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
   void drawLine(const LineRenderer& line, const WorldView& view);
   void drawParticles(const ParticleBurst& burst, const WorldView& view);
   void drawUi(const World& world);
   void drawUiImage(const UiElement& element);
   void drawUiText(const UiElement& element);
+  void fillRoundedRect(const SDL_Rect& rect, int radius, SDL_Color color);
   void drawMesh(const Mesh& mesh, SDL_Texture* texture = nullptr);
 
   RenderTarget& target_;
@@ -69,6 +79,7 @@ class Renderer {
   std::vector<DrawItem> items_;
   UiDrawList ui_;
   Mesh mesh_;
+  std::vector<SDL_Vertex> sdlVertices_;
   std::vector<Vec2> points_;
 };
 

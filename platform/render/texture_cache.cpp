@@ -15,11 +15,16 @@ namespace eng {
 
 namespace {
 
-// Text not drawn for this many frames is released (two seconds at 60 Hz).
-constexpr std::uint64_t kTextKeepFrames = 120;
+// What is not drawn for this many frames (two seconds at 60 Hz) and can be
+// made again cheaply is released.
+constexpr std::uint64_t kKeepFrames = 120;
+// A request seen on this many frames running is steady.
+constexpr std::uint64_t kSteadyFrames = 3;
 // Emoji size steps: 8 per doubling, between these bounds.
 constexpr int kSmallestEmoji = 8;
 constexpr int kLargestEmoji = 1024;
+constexpr std::uint32_t kWhite = 0xffffffff;
+constexpr std::size_t kTintsPerPicture = 8;
 
 void whiten(RgbaImage& image) {
   for (int y = 0; y < image.height(); ++y)
@@ -47,18 +52,56 @@ std::string textId(const TextKey& key) {
   return head + key.text;
 }
 
+SurfacePtr toTargetFormat(SDL_Surface& surface) {
+  // In the frame's own format the software blitters take their fast paths.
+  return SurfacePtr(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+// A copy with the tint multiplied in, run-length coded for blending.
+SurfacePtr tintedCopy(SDL_Surface& pixels, std::uint32_t tint) {
+  SurfacePtr copy(SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!copy) return nullptr;
+  if (tint != kWhite) {
+    const std::uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xff, tb = (tint >> 8) & 0xff, ta = tint & 0xff;
+    SDL_LockSurface(copy.get());
+    for (int y = 0; y < copy->h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * copy->pitch);
+      for (int x = 0; x < copy->w; ++x) {
+        const std::uint32_t p = row[x];
+        const std::uint32_t a = ((p >> 24) * ta + 127) / 255, r = (((p >> 16) & 0xff) * tr + 127) / 255;
+        const std::uint32_t g = (((p >> 8) & 0xff) * tg + 127) / 255, b = ((p & 0xff) * tb + 127) / 255;
+        row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    }
+    SDL_UnlockSurface(copy.get());
+  }
+  SDL_SetSurfaceBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceRLE(copy.get(), 1);
+  return copy;
+}
+
 }  // namespace
 
-struct TextureCache::Entry {
-  TexturePtr texture;
+struct TextureEntry {
+  TexturePtr texture;                          // at once for a GPU target, on first use for software
+  SurfacePtr pixels;                           // software targets: the decoded picture
+  std::map<std::uint32_t, SurfacePtr> tinted;  // software targets: by tint
   CachedTexture view;
   std::size_t bytes = 0;
   bool evictable = false;
   std::uint64_t lastUsed = 0;
 };
 
-TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log)
-    : renderer_(renderer), fonts_(fonts), resources_(std::move(assetDir), log), log_(log) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log,
+                           bool software)
+    : renderer_(renderer),
+      fonts_(fonts),
+      resources_(std::move(assetDir), log),
+      log_(log),
+      software_(software),
+      steadySizes_(kSteadyFrames),
+      steadyTints_(kSteadyFrames) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -70,61 +113,118 @@ int TextureCache::emojiStep(int pixelSize) {
   }
 }
 
-TextureCache::Entry* TextureCache::find(const std::string& id) {
+TextureEntry* TextureCache::find(const std::string& id) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return nullptr;
   it->second->lastUsed = frame_;
   return it->second.get();
 }
 
-const CachedTexture& TextureCache::remember(std::string id, std::unique_ptr<Entry> entry) {
+CachedTexture TextureCache::remember(std::string id, std::unique_ptr<TextureEntry> entry) {
   if (!entry) return placeholder();
   entry->lastUsed = frame_;
-  return entries_.insert_or_assign(std::move(id), std::move(entry)).first->second->view;
+  TextureEntry& stored = *entries_.insert_or_assign(std::move(id), std::move(entry)).first->second;
+  stored.view.entry = &stored;
+  return stored.view;
 }
 
-std::unique_ptr<TextureCache::Entry> TextureCache::makeTexture(const RgbaImage& image) {
-  SurfacePtr surface = surfaceFromImage(image);
-  TexturePtr texture(surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr);
-  if (!texture) {
+// Remembers that id is drawn as another picture (a placeholder), so that
+// what failed is tried once.
+CachedTexture TextureCache::alias(std::string id, const CachedTexture& of, bool evictable) {
+  auto entry = std::make_unique<TextureEntry>();
+  entry->view = of;
+  entry->evictable = evictable;
+  entry->lastUsed = frame_;
+  entries_.insert_or_assign(std::move(id), std::move(entry));
+  return of;
+}
+
+std::unique_ptr<TextureEntry> TextureCache::makeEntry(SDL_Surface& surface) {
+  auto entry = std::make_unique<TextureEntry>();
+  entry->bytes = static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h) * 4;
+  entry->view.width = surface.w;
+  entry->view.height = surface.h;
+  if (software_) {
+    entry->pixels = toTargetFormat(surface);
+    if (!entry->pixels) {
+      log_.error(std::string("picture cannot be converted: ") + SDL_GetError());
+      return nullptr;
+    }
+    return entry;
+  }
+  entry->texture.reset(SDL_CreateTextureFromSurface(renderer_, &surface));
+  if (!entry->texture) {
     log_.error(std::string("texture cannot be made: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  auto entry = std::make_unique<Entry>();
-  entry->view = {texture.get(), image.width(), image.height(), false};
-  entry->bytes = image.byteSize();
-  entry->texture = std::move(texture);
+  SDL_SetTextureBlendMode(entry->texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry->texture.get(), SDL_ScaleModeLinear);
   return entry;
 }
 
-const CachedTexture& TextureCache::placeholder() {
+std::unique_ptr<TextureEntry> TextureCache::makeEntry(const RgbaImage& image) {
+  SurfacePtr surface = surfaceFromImage(image);
+  if (!surface) {
+    log_.error(std::string("picture cannot be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  return makeEntry(*surface);
+}
+
+SDL_Texture* TextureCache::texture(const CachedTexture& picture) {
+  TextureEntry* e = picture.entry;
+  if (!e) return nullptr;
+  if (!e->texture && e->pixels) {
+    e->texture.reset(SDL_CreateTextureFromSurface(renderer_, e->pixels.get()));
+    if (!e->texture) return nullptr;
+    SDL_SetTextureBlendMode(e->texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e->texture.get(), e == placeholder_.get() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+  return e->texture.get();
+}
+
+SDL_Surface* TextureCache::blitSource(const CachedTexture& picture, std::uint32_t tint) {
+  TextureEntry* e = picture.entry;
+  if (!software_ || !e || !e->pixels || (tint & 0xff) == 0) return nullptr;
+  if (auto it = e->tinted.find(tint); it != e->tinted.end()) return it->second.get();
+  // Untinted pictures are coded at once; other tints once they hold still.
+  char key[40];
+  std::snprintf(key, sizeof key, "%p|%08x", static_cast<void*>(e), tint);
+  if (tint != kWhite && !steadyTints_.request(key, frame_)) return nullptr;
+  if (tintBudget_ <= 0) return nullptr;
+  --tintBudget_;
+  steadyTints_.forget(key);
+  SurfacePtr copy = tintedCopy(*e->pixels, tint);
+  if (!copy) return nullptr;
+  // A picture shown in many steady tints keeps only the recent ones.
+  if (e->tinted.size() >= kTintsPerPicture) e->tinted.clear();
+  return e->tinted.emplace(tint, std::move(copy)).first->second.get();
+}
+
+CachedTexture TextureCache::placeholder() {
   if (!placeholder_) {
     // A soft checkerboard: plainly not a real picture, not garish either.
     RgbaImage checker(16, 16);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x)
         checker.at(x, y) = ((x / 8 + y / 8) % 2) ? Rgba8{214, 90, 160, 255} : Rgba8{236, 236, 240, 255};
-    placeholder_ = makeTexture(checker);
-    if (!placeholder_) {
-      static const CachedTexture nothing{};
-      return nothing;
-    }
-    SDL_SetTextureScaleMode(placeholder_->texture.get(), SDL_ScaleModeNearest);
+    placeholder_ = makeEntry(checker);
+    if (!placeholder_) return {};
+    if (placeholder_->texture) SDL_SetTextureScaleMode(placeholder_->texture.get(), SDL_ScaleModeNearest);
     placeholder_->view.placeholder = true;
+    placeholder_->view.entry = placeholder_.get();
   }
   return placeholder_->view;
 }
 
-const CachedTexture& TextureCache::sprite(std::string_view key, int pixelSize, bool silhouette) {
+CachedTexture TextureCache::sprite(std::string_view key, int pixelSize, bool silhouette) {
   if (key.starts_with(kEmojiPrefix)) return emoji(key.substr(kEmojiPrefix.size()), pixelSize, silhouette);
   return image(key, silhouette);
 }
 
-const CachedTexture& TextureCache::image(std::string_view key, bool silhouette) {
+CachedTexture TextureCache::image(std::string_view key, bool silhouette) {
   std::string id = std::string(silhouette ? "silhouette|" : "image|") + std::string(key);
-  if (Entry* e = find(id)) return e->view;
+  if (TextureEntry* e = find(id)) return e->view;
 
   const std::optional<std::filesystem::path> path =
       Resources::isValidPath(key) ? resources_.find(key, Resources::kImageExtensions) : std::nullopt;
@@ -134,13 +234,10 @@ const CachedTexture& TextureCache::image(std::string_view key, bool silhouette) 
   if (!pixels) {
     const std::string why = path ? std::string(IMG_GetError()) : "no such image under " + resources_.root().string();
     log_.warning("picture '" + std::string(key) + "' cannot be loaded (" + why + "); a placeholder is drawn");
-    // The placeholder is remembered under the key so the file is tried once.
-    auto entry = std::make_unique<Entry>();
-    entry->view = placeholder();
-    return remember(std::move(id), std::move(entry));
+    return alias(std::move(id), placeholder(), false);
   }
   if (silhouette) whiten(*pixels);
-  return remember(std::move(id), makeTexture(*pixels));
+  return remember(std::move(id), makeEntry(*pixels));
 }
 
 const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
@@ -160,41 +257,49 @@ const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
   return stored.empty() ? nullptr : &stored;
 }
 
-const CachedTexture& TextureCache::emoji(std::string_view text, int pixelSize, bool silhouette) {
-  const int step = emojiStep(pixelSize);
-  std::string id =
-      std::string(silhouette ? "emoji-silhouette|" : "emoji|") + std::to_string(step) + "|" + std::string(text);
-  if (Entry* e = find(id)) return e->view;
+CachedTexture TextureCache::emoji(std::string_view text, int pixelSize, bool silhouette) {
+  const std::string kind = silhouette ? "emoji-silhouette|" : "emoji|";
+  const int exact = std::clamp(pixelSize, 1, kLargestEmoji);
+  std::string exactId = kind + "exact|" + std::to_string(exact) + "|" + std::string(text);
+  if (TextureEntry* e = find(exactId)) return e->view;
 
-  const RgbaImage* master = emojiMaster(text);
-  if (!master) {
-    auto entry = std::make_unique<Entry>();
-    entry->view = placeholder();
-    return remember(std::move(id), std::move(entry));
+  // A size asked for on a few frames running is at rest: it gets a picture
+  // of its own, drawn without scaling, which is both sharper and cheaper.
+  // Sizes in motion make do with the nearest step.
+  if (steadySizes_.request(exactId, frame_) && exactBudget_ > 0) {
+    if (const RgbaImage* master = emojiMaster(text)) {
+      --exactBudget_;
+      steadySizes_.forget(exactId);
+      RgbaImage pixels = master->resized(exact, exact);
+      if (silhouette) whiten(pixels);
+      ++counts_.emojiRasterisations;
+      auto entry = makeEntry(pixels);
+      if (entry) entry->evictable = true;
+      return remember(std::move(exactId), std::move(entry));
+    }
   }
+
+  const int step = emojiStep(pixelSize);
+  std::string id = kind + std::to_string(step) + "|" + std::string(text);
+  if (TextureEntry* e = find(id)) return e->view;
+  const RgbaImage* master = emojiMaster(text);
+  if (!master) return alias(std::move(id), placeholder(), false);
   RgbaImage pixels = master->resized(step, step);
   if (silhouette) whiten(pixels);
   ++counts_.emojiRasterisations;
-  return remember(std::move(id), makeTexture(pixels));
+  return remember(std::move(id), makeEntry(pixels));
 }
 
-const CachedTexture& TextureCache::text(const TextKey& key) {
-  static const CachedTexture nothing{};
-  if (key.text.empty() || key.pixelSize <= 0) return nothing;
+CachedTexture TextureCache::text(const TextKey& key) {
+  if (key.text.empty() || key.pixelSize <= 0) return {};
   std::string id = textId(key);
-  if (Entry* e = find(id)) return e->view;
+  if (TextureEntry* e = find(id)) return e->view;
 
   TTF_Font* font = fonts_.text(key.pixelSize, key.bold);
-  if (!font) {
-    auto entry = std::make_unique<Entry>();
-    entry->view = placeholder();
-    entry->evictable = true;
-    return remember(std::move(id), std::move(entry));
-  }
+  if (!font) return alias(std::move(id), placeholder(), true);
   const SDL_Color color{key.color.r, key.color.g, key.color.b, 255};
-  const bool multiline = key.text.find('\n') != std::string::npos;
   SurfacePtr surface;
-  if (multiline) {
+  if (key.text.find('\n') != std::string::npos) {
     TTF_SetFontWrappedAlign(font, key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
@@ -205,54 +310,51 @@ const CachedTexture& TextureCache::text(const TextKey& key) {
   ++counts_.textRasterisations;
   if (!surface) {
     log_.warning("text '" + key.text + "' cannot be drawn: " + TTF_GetError());
-    auto entry = std::make_unique<Entry>();
-    entry->view = placeholder();
-    entry->evictable = true;
-    return remember(std::move(id), std::move(entry));
+    return alias(std::move(id), placeholder(), true);
   }
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (!texture) return placeholder();
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  auto entry = std::make_unique<Entry>();
-  entry->view = {texture.get(), surface->w, surface->h, false};
-  entry->bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-  entry->evictable = true;
-  entry->texture = std::move(texture);
+  auto entry = makeEntry(*surface);
+  if (entry) entry->evictable = true;
   return remember(std::move(id), std::move(entry));
 }
 
-const CachedTexture& TextureCache::disc(int pixelSize) {
-  const int step = emojiStep(pixelSize);
-  std::string id = "disc|" + std::to_string(step);
-  if (Entry* e = find(id)) return e->view;
-  RgbaImage pixels(step, step);
-  const float radius = static_cast<float>(step) * 0.5f;
-  for (int y = 0; y < step; ++y)
-    for (int x = 0; x < step; ++x) {
+CachedTexture TextureCache::disc(int diameter) {
+  const int size = std::clamp(diameter, 1, kLargestEmoji);
+  std::string id = "disc|" + std::to_string(size);
+  if (TextureEntry* e = find(id)) return e->view;
+  RgbaImage pixels(size, size);
+  const float radius = static_cast<float>(size) * 0.5f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - radius, dy = static_cast<float>(y) + 0.5f - radius;
       // One pixel of edge, so small dots stay round.
       const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
       pixels.at(x, y) = {255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f)};
     }
-  return remember(std::move(id), makeTexture(pixels));
+  auto entry = makeEntry(pixels);
+  if (entry) entry->evictable = true;
+  return remember(std::move(id), std::move(entry));
 }
 
 void TextureCache::endFrame() {
+  steadySizes_.endFrame(frame_);
+  steadyTints_.endFrame(frame_);
   ++frame_;
+  exactBudget_ = kMadePerFrame;
+  tintBudget_ = kMadePerFrame;
   std::erase_if(entries_, [&](const auto& item) {
-    const Entry& e = *item.second;
-    return e.evictable && frame_ - e.lastUsed > kTextKeepFrames;
+    const TextureEntry& e = *item.second;
+    return e.evictable && frame_ - e.lastUsed > kKeepFrames;
   });
 }
 
 TextureCache::Stats TextureCache::stats() const {
   Stats s = counts_;
   for (const auto& [id, entry] : entries_)
-    if (entry->texture) {
+    if (entry->texture || entry->pixels) {
       ++s.textures;
       s.bytes += entry->bytes;
     }
+  for (const auto& [text, master] : emojiMasters_) s.bytes += master.byteSize();
   return s;
 }
 

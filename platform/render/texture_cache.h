@@ -1,10 +1,14 @@
 // Every picture the renderer draws, made once and kept: image files decoded
-// once, emoji rasterised once per picture and size step, text rasterised once
+// once, emoji rasterised once per picture and size, text rasterised once
 // per text, size, colour and weight. Anything that cannot be made is
 // reported once and replaced by a visible placeholder.
+//
+// For a software target the cache also keeps each picture's pixels, and
+// run-length coded copies with a steady tint baked in: SDL blits those many
+// times faster than it blends a tinted texture, which keeps headless frames
+// of a full board well inside the frame budget.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -15,20 +19,27 @@
 #include "platform/base/color.h"
 #include "platform/base/log.h"
 #include "platform/render/rgba_image.h"
+#include "platform/render/steady_requests.h"
 #include "platform/resources/resources.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace eng {
 
 class FontLibrary;
+struct TextureEntry;
 
+// A picture in the cache; valid until the cache lets it go (text and exact
+// sizes not drawn for two seconds), so hold it for one frame only.
 struct CachedTexture {
-  SDL_Texture* texture = nullptr;  // null only for nothing to draw (empty text)
+  TextureEntry* entry = nullptr;  // null: nothing to draw (empty text)
   int width = 0;
   int height = 0;
   bool placeholder = false;
+
+  explicit operator bool() const { return entry != nullptr; }
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -49,29 +60,39 @@ class TextureCache {
   // keys are image resource paths under the asset folder ("Images/panel").
   static constexpr std::string_view kEmojiPrefix = "emoji:";
 
-  TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log);
+  // software: the renderer draws into memory (see above).
+  TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log, bool software);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // A sprite's picture for drawing about pixelSize pixels on its longer
-  // side. Image files ignore the size; emoji come in size steps of about 9%,
-  // so a scale animation does not rasterise on every frame. A silhouette is
-  // the picture's shape in white, to be tinted when drawn.
-  const CachedTexture& sprite(std::string_view key, int pixelSize, bool silhouette = false);
-  const CachedTexture& text(const TextKey& key);
-  // A white disc with a soft edge, for particles without a picture; in the
-  // same size steps as emoji.
-  const CachedTexture& disc(int pixelSize);
-  const CachedTexture& placeholder();
+  // A sprite's picture for drawing pixelSize pixels on its longer side.
+  // Image files ignore the size. An emoji drawn at one size for a few frames
+  // gets a picture of exactly that size (a few new ones per frame at most);
+  // until then, and while its size keeps changing, it is served from size
+  // steps about 9% apart, so a scale animation does not rasterise on every
+  // frame. A silhouette is the picture's shape in white, to be tinted.
+  CachedTexture sprite(std::string_view key, int pixelSize, bool silhouette = false);
+  CachedTexture text(const TextKey& key);
+  // A white disc with a soft edge, this many pixels across: particles
+  // without a picture and the corners of rounded panels.
+  CachedTexture disc(int diameter);
+  CachedTexture placeholder();
 
-  // Marks the end of a frame; text not drawn for a while is let go, so a
-  // counting label does not pile up textures.
+  // The SDL texture of a picture, made on first use for a software target.
+  SDL_Texture* texture(const CachedTexture& picture);
+  // Software targets only: a run-length coded copy of the picture with the
+  // tint (0xRRGGBBAA) multiplied in, for a plain blit; null while the tint
+  // has not been steady for a few frames, or for other targets.
+  SDL_Surface* blitSource(const CachedTexture& picture, std::uint32_t tint);
+
+  // Marks the end of a frame; text and exact sizes not drawn for a while are
+  // let go, so a counting label does not pile up textures.
   void endFrame();
 
   struct Stats {
     std::size_t textures = 0;
-    std::size_t bytes = 0;  // decoded pixels held in textures
+    std::size_t bytes = 0;  // decoded pixels: pictures and emoji masters
     int fileLoads = 0;
     int emojiRasterisations = 0;
     int textRasterisations = 0;
@@ -82,22 +103,31 @@ class TextureCache {
   static int emojiStep(int pixelSize);
 
  private:
-  struct Entry;
-  const CachedTexture& image(std::string_view key, bool silhouette);
-  const CachedTexture& emoji(std::string_view text, int pixelSize, bool silhouette);
-  const CachedTexture& remember(std::string id, std::unique_ptr<Entry> entry);
-  Entry* find(const std::string& id);
-  std::unique_ptr<Entry> makeTexture(const RgbaImage& image);
+  CachedTexture image(std::string_view key, bool silhouette);
+  CachedTexture emoji(std::string_view text, int pixelSize, bool silhouette);
+  CachedTexture remember(std::string id, std::unique_ptr<TextureEntry> entry);
+  CachedTexture alias(std::string id, const CachedTexture& of, bool evictable);
+  TextureEntry* find(const std::string& id);
+  std::unique_ptr<TextureEntry> makeEntry(const RgbaImage& image);
+  std::unique_ptr<TextureEntry> makeEntry(SDL_Surface& surface);
   const RgbaImage* emojiMaster(std::string_view text);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
   Resources resources_;
   Log& log_;
-  std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;
-  // The emoji as the font draws it, squared; every size step is made from it.
+  bool software_;
+  std::map<std::string, std::unique_ptr<TextureEntry>, std::less<>> entries_;
+  // The emoji as the font draws it, squared; every size is made from it.
   std::map<std::string, RgbaImage, std::less<>> emojiMasters_;
-  std::unique_ptr<Entry> placeholder_;
+  std::unique_ptr<TextureEntry> placeholder_;
+  SteadyRequests steadySizes_;
+  SteadyRequests steadyTints_;
+  // New exact-size emoji and tinted copies allowed per frame, so a screen
+  // full of new pictures spreads the work over a few frames.
+  static constexpr int kMadePerFrame = 6;
+  int exactBudget_ = kMadePerFrame;
+  int tintBudget_ = kMadePerFrame;
   std::uint64_t frame_ = 0;
   Stats counts_;
 };

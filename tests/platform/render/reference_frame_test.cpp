@@ -88,8 +88,11 @@ TEST(ReferenceFrame, SceneMatchesTheReferencePicture) {
   ASSERT_TRUE(headless.renderer) << "no headless renderer";
   World world;
   buildScene(world);
-  headless.renderer->draw(world);
-  headless.renderer->present();
+  // A few frames: pictures held at one size are redrawn at exactly that size.
+  for (int i = 0; i < 4; ++i) {
+    headless.renderer->draw(world);
+    headless.renderer->present();
+  }
   const RgbaImage frame = headless.target->capture();
   ASSERT_FALSE(frame.empty());
   EXPECT_EQ(headless.renderer->lastFrame().sprites, 5);

@@ -2,6 +2,7 @@
 // font is missing.
 #include "platform/render/texture_cache.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "render_test_support.h"
@@ -19,11 +20,11 @@ class TextureCacheTest : public ::testing::Test {
 };
 
 TEST_F(TextureCacheTest, EmojiAreRasterisedOncePerSizeStep) {
-  const CachedTexture& apple = cache().sprite("emoji:🍎", 200);
+  const CachedTexture apple = cache().sprite("emoji:🍎", 200);
   EXPECT_FALSE(apple.placeholder);
   EXPECT_EQ(apple.width, TextureCache::emojiStep(200));
   EXPECT_EQ(apple.width, apple.height) << "emoji are squared";
-  // Frames go by and nearby sizes reuse the same step.
+  // A size that keeps changing (a scale animation) reuses the step.
   for (int frame = 0; frame < 300; ++frame) {
     cache().sprite("emoji:🍎", 199 + frame % 2);
     cache().endFrame();
@@ -32,6 +33,34 @@ TEST_F(TextureCacheTest, EmojiAreRasterisedOncePerSizeStep) {
   cache().sprite("emoji:🍎", 400);
   cache().sprite("emoji:🍎", 200, true);
   EXPECT_EQ(cache().stats().emojiRasterisations, 3) << "a new size and a silhouette each cost one";
+}
+
+TEST_F(TextureCacheTest, AnEmojiHeldAtOneSizeGetsAPictureOfExactlyThatSize) {
+  int width = 0;
+  for (int frame = 0; frame < 5; ++frame) {
+    width = cache().sprite("emoji:🐝", 201).width;
+    cache().endFrame();
+  }
+  EXPECT_EQ(width, 201);
+  EXPECT_EQ(cache().stats().emojiRasterisations, 2) << "the step first, then the exact size, once";
+}
+
+TEST_F(TextureCacheTest, TintedCopiesForBlittingAreMadeOnlyForSteadyTints) {
+  const CachedTexture star = cache().sprite("emoji:⭐", 64);
+  EXPECT_NE(cache().blitSource(star, 0xffffffff), nullptr) << "untinted: at once";
+  EXPECT_EQ(cache().blitSource(star, 0x00000000), nullptr) << "invisible: nothing to blit";
+  // A fade changes the tint on every frame: no copies.
+  for (std::uint32_t alpha = 250; alpha > 200; alpha -= 10) {
+    EXPECT_EQ(cache().blitSource(star, 0xffffff00 | alpha), nullptr);
+    cache().endFrame();
+  }
+  // A tint that holds gets its copy after a few frames.
+  SDL_Surface* steady = nullptr;
+  for (int frame = 0; frame < 4 && !steady; ++frame) {
+    steady = cache().blitSource(star, 0x4a5878ff);
+    cache().endFrame();
+  }
+  EXPECT_NE(steady, nullptr);
 }
 
 TEST(TextureCacheSteps, StepsCoverEverySizeWithinTenPercent) {
@@ -50,9 +79,9 @@ TEST(TextureCacheSteps, StepsCoverEverySizeWithinTenPercent) {
 TEST_F(TextureCacheTest, MissingPictureIsReportedOnceAndDrawnAsPlaceholder) {
   LogCapture capture(headless.log);
   for (int i = 0; i < 3; ++i) {
-    const CachedTexture& tex = cache().sprite("Images/no_such_picture", 100);
+    const CachedTexture tex = cache().sprite("Images/no_such_picture", 100);
     EXPECT_TRUE(tex.placeholder);
-    EXPECT_NE(tex.texture, nullptr);
+    EXPECT_NE(cache().texture(tex), nullptr);
   }
   EXPECT_EQ(capture.count("no_such_picture"), 1u);
   EXPECT_EQ(cache().stats().fileLoads, 1);
@@ -70,7 +99,7 @@ TEST_F(TextureCacheTest, TextIsKeptWhileDrawnAndReleasedWhenNot) {
   }
   EXPECT_EQ(cache().stats().textures, both - 1);
   EXPECT_EQ(cache().stats().textRasterisations, 2) << "the steady label is never made again";
-  EXPECT_EQ(cache().text({"", 40}).texture, nullptr) << "empty text draws nothing";
+  EXPECT_FALSE(cache().text({"", 40})) << "empty text draws nothing";
 }
 
 class TextureCacheWithoutFonts : public TextureCacheTest {

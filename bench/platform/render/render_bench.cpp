@@ -1,0 +1,181 @@
+// A headless frame of a busy board at the reference 1080 x 1920: fifteen
+// picture tiles (a face and an emoji each), ten linking lines, a particle
+// burst and an interface panel with text, drawn by the software renderer.
+// A frame should take under 25% of a 60 Hz frame; the benchmark reports the
+// time per frame and that share, and fails when the share is 25% or more.
+// The share is taken from the drawing thread's processor time, which other
+// work on a busy machine does not inflate; the wall time is shown beside it.
+// GLYPH_BENCH_FRAME=file.png keeps a picture of the measured frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/particle_burst.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/input/camera.h"
+#include "platform/render/backdrop.h"
+#include "platform/render/offscreen_target.h"
+#include "platform/render/png_file.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_session.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+
+namespace {
+
+constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+constexpr double kShareLimit = 0.25;
+constexpr int kWarmUpFrames = 10;
+constexpr eng::PixelSize kReference{1080, 1920};
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+const char* const kPictures[] = {"🍎", "🐝", "🍯", "🌧️", "☂️", "🐶",    "🦴", "🐱",
+                                 "🐟", "🌙", "⭐", "🔑",       "🚪",      "🧦", "👟"};
+
+eng::SpriteRenderer& sprite(eng::World& world, eng::SceneObject& parent, const char* texture, float size, int order) {
+  eng::SceneObject& obj = world.create("sprite", &parent);
+  auto& s = obj.add<eng::SpriteRenderer>();
+  s.sprite.texture = texture;
+  s.sprite.size = {size, size};
+  s.order = order;
+  return s;
+}
+
+eng::UiRect& rect(eng::World& world, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 size, eng::Vec2 at) {
+  eng::SceneObject& obj = world.create("rect", &parent);
+  auto& r = obj.add<eng::UiRect>();
+  r.setAnchors(anchor, anchor);
+  r.setSize(size);
+  r.setAnchoredPosition({at.x, at.y, 0});
+  return r;
+}
+
+void buildBusyBoard(eng::World& world) {
+  eng::SceneObject& cameraObj = world.create("camera");
+  cameraObj.setLocalPosition({0, 0, -10});
+  auto& camera = cameraObj.add<eng::Camera>();
+  camera.orthographicSize = 6.666667f;
+  camera.isMain = true;
+  auto& backdrop = cameraObj.add<eng::Backdrop>();
+  backdrop.top = eng::Color::fromRgba(0xf5f8fdff);
+  backdrop.bottom = eng::Color::fromRgba(0xd8e3f2ff);
+
+  // Three columns of five tiles, as the largest linking boards have.
+  eng::Vec3 centres[15];
+  for (int i = 0; i < 15; ++i) {
+    const int column = i % 3, row = i / 3;
+    centres[i] = {static_cast<float>(column - 1) * 2.4f, 3.7f - static_cast<float>(row) * 1.7f, 0};
+    eng::SceneObject& tile = world.create("tile");
+    tile.setLocalPosition(centres[i]);
+    auto& face = sprite(world, tile, "emoji:🟦", 1.5f, 1);
+    face.silhouette = true;
+    sprite(world, tile, (std::string("emoji:") + kPictures[i]).c_str(), 1.05f, 3);
+  }
+  for (int i = 0; i < 10; ++i) {
+    auto& line = world.create("line").add<eng::LineRenderer>();
+    const eng::Vec3 a = centres[i], b = centres[(i * 7 + 4) % 15];
+    line.points = {a, (a + b) * 0.5f + eng::Vec3{0.3f, 0.4f, 0}, b};
+    line.width = 0.16f;
+    line.startColor = eng::Color::fromRgba(0xff9f43ff);
+    line.endColor = eng::Color::fromRgba(0x5b8defff);
+    line.order = 2;
+  }
+  auto& burst = world.create("burst").add<eng::ParticleBurst>();
+  burst.count = 30;
+  burst.order = 4;
+  burst.play();
+  burst.simulate(0.3f);
+
+  eng::SceneObject& canvasObj = world.create("canvas");
+  canvasObj.add<eng::Canvas>();
+  eng::UiRect& panel = rect(world, canvasObj, {0.5f, 0}, {900, 250}, {0, 235});
+  panel.object().add<eng::UiImage>().setCornerRadius(56);
+  auto& title = rect(world, canvasObj, {0.5f, 1}, {1000, 150}, {0, -190}).object().add<eng::UiText>();
+  title.setText("Level 27");
+  title.setFontSize(110);
+  title.setBold(true);
+  auto& score = rect(world, panel.object(), {0.5f, 0.7f}, {800, 80}, {0, 0}).object().add<eng::UiText>();
+  score.setText("IQ 128 · Sharp thinker");
+  score.setFontSize(52);
+  eng::UiRect& bar = rect(world, panel.object(), {0.5f, 0.25f}, {800, 46}, {0, 0});
+  auto& barImage = bar.object().add<eng::UiImage>();
+  barImage.setColor(eng::Color::fromRgba(0xe3e9f3ff));
+  barImage.setCornerRadius(23);
+}
+
+void BM_BusyBoardFrame(benchmark::State& state) {
+  eng::Log log;
+  log.setEchoToStderr(false);
+  auto session = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
+  auto target = session ? eng::OffscreenTarget::create(kReference, log) : nullptr;
+  if (!target) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  eng::Renderer renderer(*target, {GLYPH_ASSET_DIR}, log);
+  eng::World world;
+  buildBusyBoard(world);
+  // The first frames make the pictures; steady frames are what count.
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    renderer.draw(world);
+    renderer.present();
+  }
+  if (const char* keep = std::getenv("GLYPH_BENCH_FRAME")) eng::savePng(target->capture(), keep, log);
+
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = threadCpuSeconds();
+  for (auto _ : state) {
+    renderer.draw(world);
+    renderer.present();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+  const double cpuPerFrame = (threadCpuSeconds() - cpuStart) / frames;
+  const double share = cpuPerFrame / kFrameBudgetSeconds;
+  state.counters["frame_ms"] = perFrame * 1e3;
+  state.counters["frame_cpu_ms"] = cpuPerFrame * 1e3;
+  state.counters["frame_budget_share"] = share;
+  state.counters["sprites"] = renderer.lastFrame().sprites;
+  state.counters["triangles"] = renderer.lastFrame().triangles;
+  // Google Benchmark first tries a handful of iterations; judge the real run.
+  if (state.iterations() >= 10 && share >= kShareLimit)
+    state.SkipWithError(("a busy frame takes " + std::to_string(share * 100) + "% of a 60 Hz frame").c_str());
+}
+
+// The same board's first frame with empty caches: every emoji and label is
+// made. Shown for scale; start-up is measured as a whole by startup.sh.
+void BM_BusyBoardFirstFrame(benchmark::State& state) {
+  eng::Log log;
+  log.setEchoToStderr(false);
+  auto session = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
+  auto target = session ? eng::OffscreenTarget::create(kReference, log) : nullptr;
+  if (!target) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  eng::World world;
+  buildBusyBoard(world);
+  for (auto _ : state) {
+    eng::Renderer renderer(*target, {GLYPH_ASSET_DIR}, log);
+    renderer.draw(world);
+    renderer.present();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_BusyBoardFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyBoardFirstFrame)->Unit(benchmark::kMillisecond);
