@@ -11,6 +11,7 @@
 #include "screens/finish.h"
 #include "screens/ios_screen_header_fix.h"
 #include "screens/main_camera_auto_fix.h"
+#include "screens/screen_preview.h"
 #include "screens/setting_page.h"
 
 namespace glyph {
@@ -30,6 +31,7 @@ void registerScreenComponents(eng::ComponentRegistry& registry) {
   registry.component<CanvasScreenAutoFix>("CanvasScreenAutoFix");
   registry.component<IOSScreenHeaderFix>("IOSScreenHeaderFix");
   registry.component<ErrorCrossController>("ErrorCrossController");
+  registry.component<ScreenPreview>("ScreenPreview");
   registry.component<ButtonBinding>("ButtonBinding")
       .field("target", &ButtonBinding::target)
       .field("method", &ButtonBinding::method);

@@ -1,0 +1,78 @@
+#include "screens/screen_preview.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ads/ad_instance.h"
+#include "ads/vantad_manager.h"
+#include "core/game_manager.h"
+#include "platform/base/log.h"
+#include "platform/scene/world.h"
+#include "platform/store/settings.h"
+#include "platform/time/routines.h"
+#include "screens/finish.h"
+
+namespace glyph {
+namespace {
+
+// Answers every rewarded-video query with "ready" and shows nothing.
+class AlwaysReadyBroker final : public ADInstance {
+ public:
+  bool IsRewardReady(std::string_view) override { return true; }
+};
+
+template <class T>
+T valueOr(const nlohmann::json& request, const char* key, T def) {
+  const auto it = request.find(key);
+  if (it == request.end()) return def;
+  try {
+    return it->get<T>();
+  } catch (const nlohmann::json::exception&) {
+    return def;
+  }
+}
+
+}  // namespace
+
+void ScreenPreview::start() {
+  const eng::Settings* settings = services().find<eng::Settings>();
+  if (!settings || settings->json(kSettingsKey).is_null()) return;
+  if (auto* routines = services().find<eng::Routines>()) routines->start(*this, openLater());
+}
+
+// The game controller starts its level in the first frame; the page opens
+// on top of that, one frame later.
+eng::Routine ScreenPreview::openLater() {
+  co_await eng::nextFrame();
+  open();
+}
+
+void ScreenPreview::open() {
+  const nlohmann::json& request = services().get<eng::Settings>().json(kSettingsKey);
+  eng::Log* log = services().find<eng::Log>();
+  GameManager* game = GameManager::Instance;
+  if (!request.is_object() || !game) {
+    if (log) log->warning("preview: needs an object setting and a game controller");
+    return;
+  }
+  if (valueOr(request, "videos", false))
+    if (VANTADManager* ads = VANTADManager::Instance) ads->setBroker(std::make_unique<AlwaysReadyBroker>());
+
+  const std::string page = valueOr<std::string>(request, "page", "game");
+  if (log) log->info("preview: opening the " + page + " page");
+  if (page == "settings") {
+    game->OnSettingsClick();
+  } else if (page == "finish" && game->finishPage) {
+    Finish& finish = *game->finishPage;
+    if (request.contains("progress")) finish.setCurrIqProgress(valueOr(request, "progress", 0));
+    if (request.contains("title")) finish.setCurrTitleIndex(valueOr(request, "title", 0));
+    const int level = valueOr(request, "level", 7);
+    game->setLevelId_show(level);
+    finish.Show(valueOr(request, "passed", true), level, valueOr(request, "special", false));
+  } else if (page != "game" && log) {
+    log->warning("preview: unknown page \"" + page + "\" (finish, settings, game)");
+  }
+}
+
+}  // namespace glyph

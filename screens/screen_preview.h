@@ -1,0 +1,35 @@
+// Opens a page of the game by itself shortly after the scene starts, so that
+// screenshots of the result and settings pages can be made headless without
+// playing a level first. Nothing happens unless the settings ask for it with
+// a "preview" object, which belongs in the settings.json of a throwaway data
+// directory (the preview writes the IQ progress and the shown level number):
+//
+//   {"preview": {"page": "finish", "passed": true, "level": 15, "progress": 60, "title": 3}}
+//   {"preview": {"page": "finish", "level": 10, "videos": true}}
+//   {"preview": {"page": "settings"}}
+//
+// page is "finish", "settings" or "game" (the game screen, nothing opened);
+// passed (default true), level (default 7), special (default false) are
+// handed to the result page; progress and title, when given, are stored
+// first; videos makes every rewarded video count as ready, so the special
+// level and IQ offers (and the hint button) appear.
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/time/routine.h"
+
+namespace glyph {
+
+class ScreenPreview : public eng::ComponentOf<ScreenPreview> {
+ public:
+  static constexpr const char* kSettingsKey = "preview";
+
+ protected:
+  void start() override;
+
+ private:
+  eng::Routine openLater();
+  void open();
+};
+
+}  // namespace glyph
