@@ -1,6 +1,9 @@
 #include "levels/level_components.h"
 
 #include "core/level.h"
+#include "levels/bonus_level1.h"
+#include "levels/bonus_level2.h"
+#include "levels/draw_level.h"
 #include "levels/normallevel_manager.h"
 #include "platform/resources/component_registry.h"
 
@@ -13,6 +16,9 @@ void registerLevelComponents(eng::ComponentRegistry& registry) {
       .inherits<Level>()
       .field("FieldType", &NormallevelManager::FieldType)
       .field("normalPairs", &NormallevelManager::normalPairs);
+  registry.component<BonusLevel1>("BonusLevel1").inherits<Level>().field("Group", &BonusLevel1::Group);
+  registry.component<BonusLevel2>("BonusLevel2").inherits<Level>().field("Group", &BonusLevel2::Group);
+  registry.component<DrawLevel>("DrawLevel").inherits<Level>();
 }
 
 }  // namespace glyph

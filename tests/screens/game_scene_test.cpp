@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,28 @@ TEST_F(GameScene, TheResultPageButtonsMoveOn) {
   button("Canvas/finish/card/success content/nextlevelbtn").click();
   EXPECT_EQ(GameManager::Instance->LevelId_show(), 2);
   EXPECT_FALSE(finish->object().activeSelf());
+}
+
+// A run on a throwaway data directory whose settings ask for a preview.
+TEST(ScreenPreview, OpensTheRequestedPageOnItsOwn) {
+  const auto dir = std::filesystem::temp_directory_path() / ("glyph_preview_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json")
+      << R"({"preview": {"page": "finish", "level": 10, "progress": 20, "videos": true}})";
+  {
+    eng::EngineOptions options = testing::headlessOptions();
+    options.dataDir = dir;
+    eng::Engine engine(options);
+    GameSession session(engine);
+    ASSERT_TRUE(session.ok());
+    for (int i = 0; i < 90; ++i) engine.frame(testing::kStep);
+    Finish* finish = GameManager::Instance->finishPage;
+    ASSERT_TRUE(finish->object().activeSelf());
+    EXPECT_TRUE(finish->successContent->findChild("speciallevelbtn")->activeSelf());
+    EXPECT_EQ(finish->currIqProgress(), 25);
+    EXPECT_EQ(GameManager::Instance->currLevelDesp->text(), "LEVEL 10");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

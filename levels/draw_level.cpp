@@ -1,0 +1,118 @@
+#include "levels/draw_level.h"
+
+#include "core/game_constant.h"
+#include "core/game_manager.h"
+#include "levels/board_pointer.h"
+#include "levels/finger_loops.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/services.h"
+#include "platform/shapes/polygon_shape.h"
+#include "platform/tween/tweens.h"
+
+namespace glyph {
+
+bool DrawLevel::isDrawn(const eng::SceneObject& part) {
+  const auto* renderer = part.get<eng::SpriteRenderer>();
+  return renderer && renderer->enabled();
+}
+
+eng::Vec3 DrawLevel::tapPoint(const eng::SceneObject& part) {
+  if (const auto* region = part.get<eng::PolygonShape>()) return eng::Vec3{region->worldBounds().center(), 0};
+  const eng::Vec3 p = part.worldPosition();
+  return {p.x, p.y, 0};
+}
+
+void DrawLevel::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* newFinger) {
+  Level::Init(fields, linePref, newFinger);
+  if (!world()) return;
+  eng::Tweens& tweens = services().get<eng::Tweens>();
+  object().forEachChild([&tweens](eng::SceneObject& part) {
+    tweens.complete(part, false);  // a bounce of the last run ends at rest
+    if (auto* region = part.get<eng::PolygonShape>()) region->setEnabled(true);
+    if (auto* renderer = part.get<eng::SpriteRenderer>()) renderer->setEnabled(false);
+  });
+  if (object().childCount() > 0)
+    if (auto* renderer = object().child(0).get<eng::SpriteRenderer>()) renderer->setEnabled(true);
+  object().setActive(true);
+  DoTutor();
+}
+
+void DrawLevel::CheckInput() {
+  if (success || !world()) return;
+  const eng::PointerState& pointer = services().get<eng::Input>().pointer();
+  if (pointer.pressed && !ifClickedUIButton()) {
+    const auto point = boardPoint(*world(), pointer.position);
+    if (eng::Shape* shape = point ? shapeAt(*world(), *point) : nullptr)
+      if (eng::SceneObject* part = partOf(*shape)) reveal(*part);
+  }
+  if (pointer.released) {
+    if (checkSuccess()) {
+      success = true;
+      markTutorialDone(GameConstant::DrawLevelTutor);
+      if (GameManager* gm = GameManager::Instance) gm->OnSuccess(true);
+    } else {
+      DoTutor();
+    }
+  }
+}
+
+void DrawLevel::reveal(eng::SceneObject& part) {
+  eng::Tweens& tweens = services().get<eng::Tweens>();
+  // The pick-up below kills every tween; a part revealed a moment ago would
+  // keep the size it had mid-bounce, so its bounce ends at rest first.
+  object().forEachChild([&tweens](eng::SceneObject& other) { tweens.complete(other, false); });
+  StopTutor();
+  vibrateSelection();
+  const eng::Vec3 amplitude{kBounce, kBounce, kBounce};
+  tweens.punchScale(part, amplitude, kBounceSeconds, kBounceOscillations, kBounceElasticity);
+  if (auto* region = part.get<eng::PolygonShape>()) region->setEnabled(false);
+  if (auto* renderer = part.get<eng::SpriteRenderer>()) renderer->setEnabled(true);
+}
+
+bool DrawLevel::checkSuccess() const {
+  bool all = true;
+  object().forEachChild([&all](const eng::SceneObject& part) {
+    if (!part.destroyed() && !isDrawn(part)) all = false;
+  });
+  return all;
+}
+
+void DrawLevel::HintLogic() {
+  eng::Vec3 point;
+  for (std::size_t i = 0; i < object().childCount(); ++i) {
+    const eng::SceneObject& part = object().child(i);
+    if (part.destroyed() || isDrawn(part)) continue;
+    point = tapPoint(part);
+    break;
+  }
+  FingerAni(point);
+}
+
+void DrawLevel::FingerAni(eng::Vec3 clickP) {
+  if (!finger) return;
+  eng::Tweens& tweens = services().get<eng::Tweens>();
+  // A tap on empty space asks for the tutorial again while it still runs.
+  tweens.kill(*finger);
+  fingerTapLoop(tweens, *finger, clickP);
+}
+
+void DrawLevel::DoTutor() {
+  if (!tutorialDue(GameConstant::DrawLevelTutor)) {
+    if (finger) finger->setActive(false);
+    return;
+  }
+  HintLogic();
+}
+
+void DrawLevel::OnHintVideoClose(bool result) {
+  if (result) HintLogic();
+}
+
+eng::SceneObject* DrawLevel::partOf(const eng::Shape& shape) const {
+  eng::SceneObject& hit = shape.object();
+  return hit.parent() == &object() ? &hit : nullptr;
+}
+
+}  // namespace glyph
