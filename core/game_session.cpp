@@ -1,9 +1,11 @@
 #include "core/game_session.h"
 
+#include "analytics/statistics_controller.h"
 #include "core/core_components.h"
 #include "levels/level_components.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/runtime/engine.h"
+#include "platform/sim/recording_social.h"
 #include "screens/screen_components.h"
 
 namespace glyph {
@@ -14,14 +16,41 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
   registerLevelComponents(registry);
 }
 
-GameSession::GameSession(eng::Engine& engine, std::string_view scene) {
+GameSession::GameSession(eng::Engine& engine, std::string_view scene)
+    : engine_(engine), services_(std::make_unique<GameServices>(engine)) {
   registerGameComponents(engine.registry());
+  eng::World& world = engine.world();
+
+  // The event log gets the first root, so that before the first frame it
+  // starts the TikTok bridge ahead of the game controller's "game_start";
+  // it stays inactive until the scene has woken, so that the ad facade
+  // comes up (and makes the dispatcher) before it.
+  eng::SceneObject& events = world.create("StatisticsController");
+  events.setActive(false);
+  events.add<StatisticsController>();
+
   const eng::SceneLoader loader(engine.resources(), engine.registry());
-  auto added = loader.loadInto(engine.world(), scene);
+  auto added = loader.loadInto(world, scene);
   errors_ = std::move(added.errors);
-  if (!ok())
+  if (!ok()) {
+    events.destroy();
     engine.log().error("the game scene " + std::string(scene) + " cannot be loaded: " + std::to_string(errors_.size()) +
                        " error(s) above");
+    return;
+  }
+  events.setActive(true);
 }
+
+GameSession::~GameSession() {
+  // The components say goodbye while the services they use still exist.
+  eng::World& world = engine_.world();
+  for (std::size_t i = 0; i < world.rootCount(); ++i) world.root(i).destroy();
+  world.flushDestroyed();
+  // Routines whose owners went end here, before what they captured goes.
+  engine_.routines().step();
+  services_.reset();
+}
+
+void GameSession::deliverDeepLink(std::string url) { services_->social().deliverDeepLink(std::move(url)); }
 
 }  // namespace glyph

@@ -1,0 +1,130 @@
+#include "core/game_services.h"
+
+#include <functional>
+#include <utility>
+
+#include "analytics/network_utils.h"
+#include "analytics/statistics_controller.h"
+#include "analytics/tiktok_business.h"
+#include "infra/main_thread_dispatcher.h"
+#include "platform/net/curl_global.h"
+#include "platform/net/curl_http_client.h"
+#include "platform/os/desktop_os.h"
+#include "platform/os/fake_os.h"
+#include "platform/runtime/engine.h"
+#include "platform/sim/recording_analytics.h"
+#include "platform/sim/recording_marketing.h"
+#include "platform/sim/recording_social.h"
+
+namespace glyph {
+namespace {
+
+using Alive = std::weak_ptr<const bool>;
+
+// The main-thread queue, through the liveness check.
+eng::PostToMain postToMain(Alive alive) {
+  return [alive](std::function<void()> action) {
+    MainThreadDispatcher::Enqueue([alive, action = std::move(action)] {
+      if (!alive.expired()) action();
+    });
+  };
+}
+
+eng::DelayedPost delayedPost(Alive alive) {
+  return [alive](std::function<void()> action, float delaySeconds) {
+    MainThreadDispatcher::Enqueue(
+        [alive, action = std::move(action)] {
+          if (!alive.expired()) action();
+        },
+        delaySeconds);
+  };
+}
+
+std::function<void(eng::Routine)> startRoutine(Alive alive) {
+  return [alive](eng::Routine routine) {
+    auto kept = std::make_shared<eng::Routine>(std::move(routine));
+    // An empty routine starts nothing.
+    MainThreadDispatcher::Enqueue([alive, kept]() { return alive.expired() ? eng::Routine() : std::move(*kept); });
+  };
+}
+
+std::filesystem::path recordFile(const eng::Engine& engine, std::string_view name) {
+  const auto& dir = engine.options().dataDir;
+  return dir ? *dir / name : std::filesystem::path{};
+}
+
+eng::RecordingAnalytics::Options analyticsOptions(const eng::Engine& engine) {
+  eng::RecordingAnalytics::Options o;
+  o.file = recordFile(engine, GameServices::kAnalyticsRecord);
+  return o;
+}
+
+eng::RecordingSocial::Options socialOptions(const eng::Engine& engine) {
+  eng::RecordingSocial::Options o;
+  o.file = recordFile(engine, GameServices::kSocialRecord);
+  return o;
+}
+
+std::unique_ptr<eng::OsServices> makeOs(eng::Engine& engine, const eng::PostToMain& post) {
+  const auto& dir = engine.options().dataDir;
+  if (dir)
+    return std::make_unique<eng::DesktopOs>(eng::DesktopOs::Options::fromSettings(engine.settings(), *dir),
+                                            engine.log(), post);
+  auto fake = std::make_unique<eng::FakeOs>();
+  fake->package = engine.settings().getString("package_identifier");
+  return fake;
+}
+
+}  // namespace
+
+GameServices::GameServices(eng::Engine& engine)
+    : engine_(engine),
+      alive_(std::make_shared<const bool>(true)),
+      curl_(std::make_unique<eng::CurlGlobal>()),
+      os_(makeOs(engine, postToMain(alive_))),
+      http_(std::make_unique<eng::CurlHttpClient>(*curl_, engine.log(), postToMain(alive_),
+                                                  eng::CurlHttpClient::Options::fromSettings(engine.settings()))),
+      analytics_(std::make_unique<eng::RecordingAnalytics>(analyticsOptions(engine), delayedPost(alive_))),
+      social_(std::make_unique<eng::RecordingSocial>(socialOptions(engine), delayedPost(alive_))),
+      marketing_(std::make_unique<eng::RecordingMarketing>(recordFile(engine, kMarketingRecord))),
+      // On the desktop the main thread is the user-interface thread.
+      tiktok_(std::make_unique<TiktokBusiness>(*marketing_, engine.log(),
+                                               [](const std::function<void()>& work) { work(); })),
+      network_(std::make_unique<NetworkUtils>(
+          NetworkUtils::Config::FromSettings(engine.settings()),
+          NetworkUtils::Dependencies{.http = *http_,
+                                     .os = *os_,
+                                     .log = engine.log(),
+                                     .clock = engine.clock(),
+                                     .startRoutine = startRoutine(alive_),
+                                     .logAdNetstate = [](const std::string& state, double delay) {
+                                       if (StatisticsController* log = StatisticsController::Instance())
+                                         log->LogAdNetstate(state, delay);
+                                     }})) {
+  if (!curl_->ready()) engine.log().error("the HTTP library cannot start; every request will fail");
+  eng::Services& s = engine.world().services();
+  s.provide<eng::OsServices>(*os_);
+  s.provide<eng::HttpClient>(*http_);
+  s.provide<eng::AnalyticsService>(*analytics_);
+  s.provide<eng::SocialService>(*social_);
+  s.provide<eng::MarketingService>(*marketing_);
+  s.provide(*tiktok_);
+  s.provide(*network_);
+}
+
+GameServices::~GameServices() {
+  // First, so that nothing queued from now on reaches what follows.
+  alive_.reset();
+  eng::Services& s = engine_.world().services();
+  s.withdraw<NetworkUtils>();
+  s.withdraw<TiktokBusiness>();
+  s.withdraw<eng::MarketingService>();
+  s.withdraw<eng::SocialService>();
+  s.withdraw<eng::AnalyticsService>();
+  s.withdraw<eng::HttpClient>();
+  s.withdraw<eng::OsServices>();
+  // The HTTP workers stop before the services they might still answer.
+  http_.reset();
+}
+
+}  // namespace glyph
