@@ -1,0 +1,394 @@
+// The pair-linking level played through the pointer on the content's fields:
+// linking by drag and by taps, the three-column chains, the judgement, the
+// interface buttons over the board, the line pool, the deal, the tutorial
+// and the hint; and the content itself as the game scene lists it.
+#include "levels/normallevel_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/game_session.h"
+#include "levels/line_pool.h"
+#include "tests/levels/link_level_fixture.h"
+
+namespace glyph {
+namespace {
+
+using testing::LinkLevelTest;
+
+bool isRed(const eng::LineRenderer* line) {
+  return line && line->startColor == eng::Color::red() && line->endColor == eng::Color::red();
+}
+
+using NormallevelManagerTest = LinkLevelTest;
+
+TEST_F(NormallevelManagerTest, ADragJoinsTwoColumnsAndADragOntoAJoinedTileTakesItOver) {
+  NormallevelManager& level = play("normal_01");
+  TileDesp& a0 = tile(0, 0);
+  TileDesp& b2 = tile(1, 2);
+  TileDesp& a1 = tile(0, 1);
+  drag({&a0, &b2, &a1});  // the drag ends at the link: a1 stays out of it
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a0, &b2}}));
+  ASSERT_EQ(shownLines().size(), 1u);
+  // From the tile reached back to the one the drag started on.
+  EXPECT_EQ(shownLines()[0]->points, (std::vector<eng::Vec3>{at(b2), at(a0)}));
+  EXPECT_TRUE(highlighted(a0) && highlighted(b2));
+  EXPECT_FALSE(level.touchDown);
+  EXPECT_TRUE(log.contains("will link tile 2 and tile 0"));
+
+  drag({&a1, &b2});
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a1, &b2}}));
+  EXPECT_FALSE(highlighted(a0));
+  EXPECT_EQ(level.lines.size(), 1u) << "the freed line is drawn again";
+  EXPECT_NE(lineBetween(a1, b2), nullptr);
+  // The pair's line went with its first tile; the second finds none left.
+  EXPECT_TRUE(log.contains("the point " + line_pool::describe(at(b2)) + " is not contained in lines"));
+}
+
+TEST_F(NormallevelManagerTest, TwoTapsJoinTilesAndATapInTheSameColumnMovesTheSelection) {
+  NormallevelManager& level = play("normal_01");
+  TileDesp& a0 = tile(0, 0);
+  TileDesp& a1 = tile(0, 1);
+  TileDesp& b0 = tile(1, 0);
+  tap(a0);
+  EXPECT_TRUE(highlighted(a0));
+  EXPECT_EQ(level.lastTappedTile, &a0);
+  tap(a1);
+  EXPECT_FALSE(highlighted(a0));
+  EXPECT_TRUE(highlighted(a1));
+  EXPECT_EQ(level.lastTappedTile, &a1);
+  tap(a1);  // the pressed tile is selected again at its release
+  EXPECT_TRUE(highlighted(a1));
+  EXPECT_EQ(level.lastTappedTile, &a1);
+  tap(b0);
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a1, &b0}}));
+  EXPECT_NE(lineBetween(a1, b0), nullptr);
+  EXPECT_EQ(level.lastTappedTile, nullptr);
+}
+
+class ThreeColumnTest : public LinkLevelTest {
+ protected:
+  ThreeColumnTest() : level(play("normal_10")), a(tile(0, 0)), b(tile(1, 0)), c(tile(2, 0)) {}
+  NormallevelManager& level;
+  TileDesp& a;
+  TileDesp& b;
+  TileDesp& c;
+};
+
+TEST_F(ThreeColumnTest, ADragOverTheMiddleColumnIsRefused) {
+  drag({&a, &c});
+  EXPECT_TRUE(level.linkedPairs.empty());
+  EXPECT_TRUE(shownLines().empty());
+}
+
+TEST_F(ThreeColumnTest, OneStrokeDrawsTheChainAndEndsWhenItIsComplete) {
+  press(at(a));
+  moveTo(at(b));
+  EXPECT_TRUE(level.touchDown);
+  moveTo(at(c));
+  EXPECT_FALSE(level.touchDown) << "the chain is complete";
+  release(at(c));
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a, &b, &c}}));
+  EXPECT_NE(lineBetween(a, b), nullptr);
+  EXPECT_NE(lineBetween(b, c), nullptr);
+}
+
+TEST_F(ThreeColumnTest, PressingAnOuterTileTakesOnlyItOut) {
+  drag({&a, &b, &c});
+  tap(c);
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a, &b}}));
+  EXPECT_NE(lineBetween(a, b), nullptr);
+  EXPECT_EQ(shownLines().size(), 1u);
+}
+
+TEST_F(ThreeColumnTest, PressingTheMiddleOfACompleteChainTakesItAllOut) {
+  drag({&a, &b, &c});
+  tap(b);
+  EXPECT_TRUE(level.linkedPairs.empty());
+  EXPECT_TRUE(shownLines().empty());
+  EXPECT_FALSE(highlighted(a) || highlighted(c));
+}
+
+TEST_F(ThreeColumnTest, TheMiddleOfAnIncompleteChainContinuesIt) {
+  drag({&a, &b});
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a, &b}}));
+  drag({&b, &c});
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a, &b, &c}}));
+  EXPECT_EQ(shownLines().size(), 2u);
+}
+
+TEST_F(NormallevelManagerTest, ARightBoardSucceedsOnceAndEndsTheTutorial) {
+  NormallevelManager& level = load("normal_01");
+  start(level);
+  for (int id = 0; id < 3; ++id) drag({&tile(0, id), &tile(1, id)});
+  EXPECT_TRUE(level.success);
+  EXPECT_EQ(engine.store().getInt(GameConstant::NormalLevelTutor, 0), 1);
+  EXPECT_EQ(successes(), 1);
+  EXPECT_EQ(errors(), 0u);
+  EXPECT_FALSE(finger->activeSelf());
+
+  tap(tile(0, 0));
+  run(2);
+  EXPECT_EQ(level.linkedPairs.size(), 3u);
+  EXPECT_EQ(successes(), 1);
+}
+
+TEST_F(NormallevelManagerTest, AWrongBoardTurnsTheWrongLinesRedAndFailsOnce) {
+  NormallevelManager& level = load("normal_01");
+  start(level);
+  drag({&tile(0, 0), &tile(1, 1)});
+  drag({&tile(0, 1), &tile(1, 0)});
+  drag({&tile(0, 2), &tile(1, 2)});
+  EXPECT_TRUE(level.success);
+  EXPECT_EQ(errors(), 1u);
+  EXPECT_EQ(successes(), 0);
+  EXPECT_EQ(engine.store().getInt(GameConstant::NormalLevelTutor, 0), 0);
+  EXPECT_TRUE(isRed(lineBetween(tile(0, 0), tile(1, 1))));
+  EXPECT_TRUE(isRed(lineBetween(tile(0, 1), tile(1, 0))));
+  EXPECT_FALSE(isRed(lineBetween(tile(0, 2), tile(1, 2))));
+  drag({&tile(0, 2), &tile(1, 0)});
+  EXPECT_EQ(errors(), 1u);
+}
+
+TEST_F(NormallevelManagerTest, AWrongChainIsMeasuredAgainstItsReferenceTile) {
+  play("normal_10");
+  drag({&tile(0, 0), &tile(1, 0), &tile(2, 1)});  // third wrong
+  drag({&tile(0, 1), &tile(1, 2), &tile(2, 2)});  // second wrong
+  drag({&tile(0, 2), &tile(1, 1), &tile(2, 0)});  // all different
+  EXPECT_EQ(errors(), 1u);
+  // The third tile of the first chain differs from the first, but no line
+  // joins those two: nothing of that chain turns red.
+  EXPECT_FALSE(isRed(lineBetween(tile(0, 0), tile(1, 0))));
+  EXPECT_FALSE(isRed(lineBetween(tile(1, 0), tile(2, 1))));
+  EXPECT_TRUE(isRed(lineBetween(tile(0, 1), tile(1, 2))));
+  EXPECT_FALSE(isRed(lineBetween(tile(1, 2), tile(2, 2))));
+  EXPECT_TRUE(isRed(lineBetween(tile(0, 2), tile(1, 1))));
+  EXPECT_TRUE(isRed(lineBetween(tile(1, 1), tile(2, 0))));
+}
+
+TEST_F(NormallevelManagerTest, TheInterfaceKeepsItsPressesAndItsReleasesFromTheBoard) {
+  NormallevelManager& level = play("normal_01");
+  TileDesp& covered = tile(0, 0);
+  buttonAt(at(covered));
+  tap(covered);
+  EXPECT_FALSE(highlighted(covered));
+  EXPECT_EQ(level.lastTappedTile, nullptr);
+
+  // A release over a button leaves the drag running until a release elsewhere.
+  const eng::Vec3 overButton{0, 5.5f, 0};
+  buttonAt(overButton);
+  TileDesp& a1 = tile(0, 1);
+  TileDesp& b1 = tile(1, 1);
+  press(at(a1));
+  release(overButton);
+  EXPECT_TRUE(level.touchDown);
+  moveTo(at(b1));
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a1, &b1}}));
+  release(at(b1));
+  EXPECT_FALSE(level.touchDown);
+}
+
+TEST_F(NormallevelManagerTest, FreedLinesAreDrawnAgainBeforeNewOnesAreMade) {
+  NormallevelManager& level = play("normal_06");
+  drag({&tile(0, 0), &tile(1, 0)});
+  drag({&tile(0, 1), &tile(1, 1)});
+  ASSERT_EQ(level.lines.size(), 2u);
+  eng::LineRenderer* first = level.lines[0].get();
+  tap(tile(0, 0));
+  EXPECT_TRUE(first->points.empty());
+  drag({&tile(0, 2), &tile(1, 2)});
+  EXPECT_EQ(level.lines.size(), 2u);
+  EXPECT_EQ(lineBetween(tile(0, 2), tile(1, 2)), first);
+  drag({&tile(0, 3), &tile(1, 3)});
+  EXPECT_EQ(level.lines.size(), 3u);
+}
+
+TEST_F(NormallevelManagerTest, EveryInitDealsEachColumnOverItsOwnPlaces) {
+  NormallevelManager& level = play("normal_22");
+  const auto places = [&] {
+    std::vector<std::vector<eng::Vec3>> p;
+    for (const TilesContainer& column : field().AllTiles) {
+      p.emplace_back();
+      for (const TileDesp* t : column.tiles) p.back().push_back(at(*t));
+    }
+    return p;
+  };
+  const auto deal = [&] {
+    std::vector<int> ids;
+    for (const TilesContainer& column : field().AllTiles)
+      for (const TileDesp* t : column.tiles) ids.push_back(t->colum * 10 + t->CorrectId);
+    return ids;
+  };
+  const auto authored = places();
+  std::set<std::vector<int>> deals;
+  for (int run = 0; run < 4; ++run) {
+    start(level);
+    EXPECT_EQ(places(), authored) << "list order is place order";
+    for (std::size_t c = 0; c < field().AllTiles.size(); ++c)
+      for (const TileDesp* t : field().AllTiles[c].tiles) EXPECT_EQ(t->colum, static_cast<int>(c));
+    deals.insert(deal());
+  }
+  EXPECT_GT(deals.size(), 1u);
+
+  // With two columns, either side may come first in the list.
+  NormallevelManager& pairs = load("normal_01");
+  std::set<float> firstColumnSides;
+  for (int run = 0; run < 12; ++run) {
+    start(pairs);
+    firstColumnSides.insert(at(*field().AllTiles[0].tiles[0]).x);
+  }
+  EXPECT_EQ(firstColumnSides.size(), 2u);
+}
+
+TEST_F(NormallevelManagerTest, TheTutorialDemonstratesALinkUntilTheFirstSolvedLevel) {
+  NormallevelManager& level = load("normal_01");
+  start(level);
+  const TileDesp& from = *field().AllTiles[0].tiles[0];
+  const TileDesp* to = nullptr;
+  for (const TileDesp* t : field().AllTiles[1].tiles)
+    if (t->CorrectId == from.CorrectId) to = t;
+  ASSERT_NE(to, nullptr);
+  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_NE(level.tutorLine.get(), nullptr);
+  EXPECT_EQ(level.tutorLine->points, (std::vector<eng::Vec3>{at(from), at(from)}));
+  run(0.5f);
+  EXPECT_EQ(level.tutorLine->points[1], at(from));
+  run(0.25f);
+  EXPECT_EQ(level.tutorLine->points[1], at(*to)) << "the line shows 0.7 s into the loop";
+  run(0.5f);
+  EXPECT_EQ(finger->worldPosition(), at(*to));
+  run(0.45f);
+  EXPECT_EQ(level.tutorLine->points[1], at(from)) << "a new loop starts at 1.6 s";
+
+  press(at(tile(0, 1)));
+  frame();
+  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_EQ(level.tutorLine.get(), nullptr);
+  release(at(tile(0, 1)));
+  EXPECT_TRUE(finger->activeSelf()) << "shown again after the move";
+}
+
+TEST_F(NormallevelManagerTest, AHintShowsTheFirstFreeTileOfTheFirstColumn) {
+  NormallevelManager& level = play("normal_10");
+  const auto& firstColumn = field().AllTiles[0].tiles;
+  level.OnHintVideoClose(false);
+  EXPECT_FALSE(finger->activeSelf());
+
+  drag({firstColumn[0], &tile(1, 2)});
+  drag({firstColumn[1], &tile(1, 0)});
+  level.OnHintVideoClose(true);
+  ASSERT_TRUE(finger->activeSelf());
+  EXPECT_EQ(finger->worldPosition(), at(*firstColumn[2]));
+  run(1.3f);
+  EXPECT_EQ(finger->worldPosition(), at(tile(1, firstColumn[2]->CorrectId)));
+
+  drag({firstColumn[2], &tile(1, 1)});  // the first column is now all linked, partly wrongly
+  level.OnHintVideoClose(true);
+  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_EQ(level.tutorLine.get(), nullptr);
+}
+
+TEST_F(NormallevelManagerTest, AShapeOutsideTheSixIsReported) {
+  NormallevelManager& level = load("normal_01");
+  for (auto [type, text] :
+       {std::pair{SetType::Fill, "unknown SetType: Fill"}, std::pair{static_cast<SetType>(7), "unknown SetType: 7"}}) {
+    level.FieldType = type;
+    start(level);
+    EXPECT_EQ(level.pairChildCount, -1);
+    EXPECT_TRUE(log.contains(text)) << text;
+  }
+}
+
+TEST(NormallevelManagerEditor, SetDataEditorFitsThePictureSlotsToTheShape) {
+  struct Case {
+    SetType type;
+    std::size_t columns;
+    std::size_t tiles;
+  };
+  for (const Case c : {Case{SetType::Set_3_3, 2, 3}, Case{SetType::Set_3_3_3, 3, 3}, Case{SetType::Set_4_4, 2, 4},
+                       Case{SetType::Set_4_4_4, 3, 4}, Case{SetType::Set_5_5, 2, 5}, Case{SetType::Set_5_5_5, 3, 5}}) {
+    NormallevelManager level;
+    level.SetDataEditor(c.type);
+    EXPECT_EQ(level.FieldType, c.type);
+    ASSERT_EQ(level.normalPairs.AllSprites.size(), c.columns);
+    for (const Sprites& column : level.normalPairs.AllSprites) EXPECT_EQ(column.sprites.size(), c.tiles);
+  }
+  NormallevelManager level;
+  level.SetDataEditor(SetType::Set_4_4);
+  level.normalPairs.AllSprites[1].sprites[2].texture = "emoji:🐝";
+  level.SetDataEditor(SetType::Set_4_4);
+  EXPECT_EQ(level.normalPairs.AllSprites[1].sprites[2].texture, "emoji:🐝") << "fitting pictures are kept";
+  level.SetDataEditor(SetType::Memo);
+  EXPECT_TRUE(level.normalPairs.AllSprites.empty());
+  EXPECT_EQ(level.FieldType, SetType::Set_4_4);
+}
+
+// The game scene as shipped: a fresh start plays the first pair-linking
+// level, and every listed pair-linking level fits its field.
+TEST(NormallevelManagerContent, TheGameSceneStartsWithThePairLinkingLevelsFromEasyToHard) {
+  eng::Engine engine(testing::linkTestOptions());
+  GameSession session(engine);
+  ASSERT_TRUE(session.ok());
+  engine.frame(testing::kLinkStep);
+  GameManager* game = GameManager::Instance;
+  ASSERT_NE(game, nullptr);
+
+  std::vector<NormallevelManager*> linking;
+  for (Level* l : game->allNormalLevels)
+    if (auto* n = dynamic_cast<NormallevelManager*>(l)) linking.push_back(n);
+  ASSERT_GE(linking.size(), 24u);
+  ASSERT_EQ(static_cast<Level*>(linking.front()), game->allNormalLevels.front());
+  EXPECT_TRUE(linking.front()->object().activeSelf());
+  EXPECT_EQ(linking.front()->FieldType, SetType::Set_3_3);
+  EXPECT_TRUE(engine.world().find("Fields/Set_3_3")->activeSelf());
+
+  // Ranked by how hard the board is to read: tiles first, then columns.
+  const auto rank = [](SetType t) {
+    switch (t) {
+      case SetType::Set_3_3:
+        return 0;
+      case SetType::Set_4_4:
+        return 1;
+      case SetType::Set_3_3_3:
+        return 2;
+      case SetType::Set_5_5:
+        return 3;
+      case SetType::Set_4_4_4:
+        return 4;
+      case SetType::Set_5_5_5:
+        return 5;
+      default:
+        return 99;
+    }
+  };
+  std::set<SetType> shapes;
+  for (std::size_t i = 0; i < linking.size(); ++i) {
+    const NormallevelManager& level = *linking[i];
+    const std::string name = level.object().name();
+    shapes.insert(level.FieldType);
+    if (i > 0) {
+      EXPECT_LE(rank(linking[i - 1]->FieldType), rank(level.FieldType)) << name;
+    }
+    eng::SceneObject* fieldObject = engine.world().find("Fields/" + std::string(setTypeName(level.FieldType)));
+    ASSERT_NE(fieldObject, nullptr) << name;
+    const auto& columns = fieldObject->get<FieldController>()->AllTiles;
+    ASSERT_EQ(level.normalPairs.AllSprites.size(), columns.size()) << name;
+    std::set<std::string> pictures;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      ASSERT_EQ(level.normalPairs.AllSprites[c].sprites.size(), columns[c].tiles.size()) << name;
+      for (const eng::Sprite& s : level.normalPairs.AllSprites[c].sprites) {
+        EXPECT_FALSE(s.empty()) << name;
+        pictures.insert(s.texture);
+      }
+    }
+    EXPECT_EQ(pictures.size(), columns.size() * columns[0].tiles.size()) << name << ": a picture repeats";
+  }
+  EXPECT_EQ(shapes.size(), 6u);
+}
+
+}  // namespace
+}  // namespace glyph
