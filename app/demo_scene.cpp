@@ -101,10 +101,10 @@ eng::SceneObject& tile(eng::World& world, const std::string& emoji, eng::Vec3 at
   root.setLocalPosition(at);
   root.add<IdleBob>().phase = phase;
   // The rounded square emoji's shape makes the tile; its colours are not used.
-  auto& shadow = sprite(world, root, "shadow", "emoji:🟦", 1.95f, 0);
+  auto& shadow = sprite(world, root, "shadow", "emoji:🟦", 1.9f, 0);
   shadow.silhouette = true;
   shadow.color = eng::Color::fromRgba(0x2a3a6020);
-  shadow.object().setLocalPosition({0, -0.07f, 0});
+  shadow.object().setLocalPosition({0, -0.08f, 0});
   auto& face = sprite(world, root, "face", "emoji:🟦", 1.9f, 1);
   face.silhouette = true;
   sprite(world, root, "picture", "emoji:" + emoji, 1.15f, 3);

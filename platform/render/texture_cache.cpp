@@ -187,13 +187,16 @@ SDL_Surface* TextureCache::blitSource(const CachedTexture& picture, std::uint32_
   TextureEntry* e = picture.entry;
   if (!software_ || !e || !e->pixels || (tint & 0xff) == 0) return nullptr;
   if (auto it = e->tinted.find(tint); it != e->tinted.end()) return it->second.get();
-  // Untinted pictures are coded at once; other tints once they hold still.
-  char key[40];
-  std::snprintf(key, sizeof key, "%p|%08x", static_cast<void*>(e), tint);
-  if (tint != kWhite && !steadyTints_.request(key, frame_)) return nullptr;
-  if (tintBudget_ <= 0) return nullptr;
-  --tintBudget_;
-  steadyTints_.forget(key);
+  // The first tint a picture is drawn in, and no tint at all, are coded at
+  // once; later tints once they hold still (a fade changes it every frame).
+  const bool first = e->tinted.empty() || tint == kWhite;
+  if (!first) {
+    char key[40];
+    std::snprintf(key, sizeof key, "%p|%08x", static_cast<void*>(e), tint);
+    if (!steadyTints_.request(key, frame_) || tintBudget_ <= 0) return nullptr;
+    --tintBudget_;
+    steadyTints_.forget(key);
+  }
   SurfacePtr copy = tintedCopy(*e->pixels, tint);
   if (!copy) return nullptr;
   // A picture shown in many steady tints keeps only the recent ones.
@@ -265,10 +268,16 @@ CachedTexture TextureCache::emoji(std::string_view text, int pixelSize, bool sil
 
   // A size asked for on a few frames running is at rest: it gets a picture
   // of its own, drawn without scaling, which is both sharper and cheaper.
-  // Sizes in motion make do with the nearest step.
-  if (steadySizes_.request(exactId, frame_) && exactBudget_ > 0) {
+  // Sizes in motion make do with the nearest step. An emoji seen for the
+  // first time is most likely at rest already, and has to be made anyway.
+  const int step = emojiStep(pixelSize);
+  std::string id = kind + std::to_string(step) + "|" + std::string(text);
+  TextureEntry* stepEntry = find(id);
+  const bool firstSight = seenEmoji_.insert(kind + std::string(text)).second;
+  const bool steady = steadySizes_.request(exactId, frame_) && exactBudget_ > 0;
+  if (firstSight || steady) {
     if (const RgbaImage* master = emojiMaster(text)) {
-      --exactBudget_;
+      if (!firstSight) --exactBudget_;
       steadySizes_.forget(exactId);
       RgbaImage pixels = master->resized(exact, exact);
       if (silhouette) whiten(pixels);
@@ -279,9 +288,7 @@ CachedTexture TextureCache::emoji(std::string_view text, int pixelSize, bool sil
     }
   }
 
-  const int step = emojiStep(pixelSize);
-  std::string id = kind + std::to_string(step) + "|" + std::string(text);
-  if (TextureEntry* e = find(id)) return e->view;
+  if (stepEntry) return stepEntry->view;
   const RgbaImage* master = emojiMaster(text);
   if (!master) return alias(std::move(id), placeholder(), false);
   RgbaImage pixels = master->resized(step, step);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -67,11 +68,12 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // A sprite's picture for drawing pixelSize pixels on its longer side.
-  // Image files ignore the size. An emoji drawn at one size for a few frames
-  // gets a picture of exactly that size (a few new ones per frame at most);
-  // until then, and while its size keeps changing, it is served from size
-  // steps about 9% apart, so a scale animation does not rasterise on every
-  // frame. A silhouette is the picture's shape in white, to be tinted.
+  // Image files ignore the size. An emoji is made at exactly the size it is
+  // first asked for, and again at any size it is then held at for a few
+  // frames (a few new ones per frame at most); while its size keeps
+  // changing it is served from size steps about 9% apart, so a scale
+  // animation does not rasterise on every frame. A silhouette is the
+  // picture's shape in white, to be tinted.
   CachedTexture sprite(std::string_view key, int pixelSize, bool silhouette = false);
   CachedTexture text(const TextKey& key);
   // A white disc with a soft edge, this many pixels across: particles
@@ -82,8 +84,9 @@ class TextureCache {
   // The SDL texture of a picture, made on first use for a software target.
   SDL_Texture* texture(const CachedTexture& picture);
   // Software targets only: a run-length coded copy of the picture with the
-  // tint (0xRRGGBBAA) multiplied in, for a plain blit; null while the tint
-  // has not been steady for a few frames, or for other targets.
+  // tint (0xRRGGBBAA) multiplied in, for a plain blit. Made at once for the
+  // first tint a picture is drawn in and for no tint; null for another tint
+  // until it has held for a few frames, and for other targets.
   SDL_Surface* blitSource(const CachedTexture& picture, std::uint32_t tint);
 
   // Marks the end of a frame; text and exact sizes not drawn for a while are
@@ -120,6 +123,8 @@ class TextureCache {
   std::map<std::string, std::unique_ptr<TextureEntry>, std::less<>> entries_;
   // The emoji as the font draws it, squared; every size is made from it.
   std::map<std::string, RgbaImage, std::less<>> emojiMasters_;
+  // Emoji (and their silhouettes) made at some size already.
+  std::set<std::string, std::less<>> seenEmoji_;
   std::unique_ptr<TextureEntry> placeholder_;
   SteadyRequests steadySizes_;
   SteadyRequests steadyTints_;

@@ -175,7 +175,20 @@ void BM_BusyBoardFirstFrame(benchmark::State& state) {
   }
 }
 
+// Making one emoji picture at tile size from the font's 136-pixel bitmap,
+// the bulk of a first frame's work.
+void BM_EmojiToTileSize(benchmark::State& state) {
+  eng::RgbaImage master(136, 136);
+  for (int y = 0; y < 136; ++y)
+    for (int x = 0; x < 136; ++x)
+      master.at(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90,
+                         static_cast<std::uint8_t>((x - 68) * (x - 68) + (y - 68) * (y - 68) < 60 * 60 ? 255 : 0)};
+  const int side = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(master.resized(side, side));
+}
+
 }  // namespace
 
+BENCHMARK(BM_EmojiToTileSize)->Arg(96)->Arg(216)->Arg(270)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyBoardFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyBoardFirstFrame)->Unit(benchmark::kMillisecond);

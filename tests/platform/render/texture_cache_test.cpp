@@ -19,36 +19,35 @@ class TextureCacheTest : public ::testing::Test {
   testing::HeadlessRenderer headless;
 };
 
-TEST_F(TextureCacheTest, EmojiAreRasterisedOncePerSizeStep) {
-  const CachedTexture apple = cache().sprite("emoji:🍎", 200);
+TEST_F(TextureCacheTest, EmojiAreMadeAtTheirSizeAndInStepsWhileTheSizeChanges) {
+  const CachedTexture apple = cache().sprite("emoji:🍎", 150);
   EXPECT_FALSE(apple.placeholder);
-  EXPECT_EQ(apple.width, TextureCache::emojiStep(200));
+  EXPECT_EQ(apple.width, 150) << "first seen: made at its size";
   EXPECT_EQ(apple.width, apple.height) << "emoji are squared";
-  // A size that keeps changing (a scale animation) reuses the step.
-  for (int frame = 0; frame < 300; ++frame) {
-    cache().sprite("emoji:🍎", 199 + frame % 2);
+  // A scale animation asks for a new size on every frame: steps serve it.
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_GE(cache().sprite("emoji:🍎", 151 + frame).width, 151 + frame);
     cache().endFrame();
   }
-  EXPECT_EQ(cache().stats().emojiRasterisations, 1);
-  cache().sprite("emoji:🍎", 400);
-  cache().sprite("emoji:🍎", 200, true);
-  EXPECT_EQ(cache().stats().emojiRasterisations, 3) << "a new size and a silhouette each cost one";
-}
-
-TEST_F(TextureCacheTest, AnEmojiHeldAtOneSizeGetsAPictureOfExactlyThatSize) {
+  const int duringAnimation = cache().stats().emojiRasterisations;
+  EXPECT_LE(duringAnimation, 1 + 4) << "a handful of steps, not one picture per frame";
+  // Held at its final size, it gets a picture of exactly that size, once.
   int width = 0;
   for (int frame = 0; frame < 5; ++frame) {
-    width = cache().sprite("emoji:🐝", 201).width;
+    width = cache().sprite("emoji:🍎", 180).width;
     cache().endFrame();
   }
-  EXPECT_EQ(width, 201);
-  EXPECT_EQ(cache().stats().emojiRasterisations, 2) << "the step first, then the exact size, once";
+  EXPECT_EQ(width, 180);
+  EXPECT_EQ(cache().stats().emojiRasterisations, duringAnimation + 1);
+  cache().sprite("emoji:🍎", 180, true);
+  EXPECT_EQ(cache().stats().emojiRasterisations, duringAnimation + 2) << "a silhouette is a picture of its own";
 }
 
 TEST_F(TextureCacheTest, TintedCopiesForBlittingAreMadeOnlyForSteadyTints) {
   const CachedTexture star = cache().sprite("emoji:⭐", 64);
-  EXPECT_NE(cache().blitSource(star, 0xffffffff), nullptr) << "untinted: at once";
   EXPECT_EQ(cache().blitSource(star, 0x00000000), nullptr) << "invisible: nothing to blit";
+  EXPECT_NE(cache().blitSource(star, 0xff0000ff), nullptr) << "the first tint: at once";
+  EXPECT_NE(cache().blitSource(star, 0xffffffff), nullptr) << "untinted: at once";
   // A fade changes the tint on every frame: no copies.
   for (std::uint32_t alpha = 250; alpha > 200; alpha -= 10) {
     EXPECT_EQ(cache().blitSource(star, 0xffffff00 | alpha), nullptr);
