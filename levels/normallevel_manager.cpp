@@ -78,8 +78,8 @@ void NormallevelManager::Init(eng::SceneObject* fields, eng::LineRenderer* newLi
   FieldController* field = fieldObject ? fieldObject->get<FieldController>() : nullptr;
   currField = field ? field->weakAs<FieldController>() : eng::Weak<FieldController>{};
   if (!field)
-    if (auto* log = services().find<eng::Log>())
-      log->error("NormallevelManager " + object().name() + ": no field \"" + fieldName + "\" with a FieldController");
+    if (eng::Log* l = log())
+      l->error("NormallevelManager " + object().name() + ": no field \"" + fieldName + "\" with a FieldController");
 
   releaseGame();
   forEachTile(field, [](TileDesp& tile) { tile.OnUnselect(); });
@@ -102,7 +102,7 @@ void NormallevelManager::disorderTiles(std::vector<TilesContainer>& container) {
   // A fresh generator for the tiles; a run with a fixed seed takes it from
   // the run's seeds instead, so that it deals the same boards again.
   rng = GameRng{clockSeed()};
-  seedFromWorld(rng, services());
+  if (world()) seedFromWorld(rng, services());
   for (TilesContainer& column : container) {
     std::vector<eng::Vec3> places;
     places.reserve(column.tiles.size());
@@ -124,7 +124,7 @@ void NormallevelManager::SetPairChildByType(SetType t) {
     return;
   }
   pairChildCount = -1;
-  if (auto* log = services().find<eng::Log>()) log->error("unknown SetType: " + typeText(t));
+  if (eng::Log* l = log()) l->error("unknown SetType: " + typeText(t));
 }
 
 void NormallevelManager::releaseGame() {
@@ -134,6 +134,14 @@ void NormallevelManager::releaseGame() {
   lines.clear();
   if (FieldController* field = currField.get()) field->ReleaseGame();
 }
+
+void NormallevelManager::onDestroy() {
+  // The lines at the scene root are this level's: they go with it.
+  releaseGame();
+  if (eng::LineRenderer* band = currLine.get()) band->object().destroy();
+}
+
+eng::Log* NormallevelManager::log() const { return world() ? services().find<eng::Log>() : nullptr; }
 
 void NormallevelManager::ReleaseGame() {
   Level::ReleaseGame();
@@ -264,8 +272,8 @@ bool NormallevelManager::canLink(const TileDesp& a, const TileDesp& b) const {
 }
 
 void NormallevelManager::link(TileDesp& a, TileDesp& b) {
-  if (auto* log = services().find<eng::Log>())
-    log->info("will link tile " + std::to_string(a.CorrectId) + " and tile " + std::to_string(b.CorrectId));
+  if (eng::Log* l = log())
+    l->info("will link tile " + std::to_string(a.CorrectId) + " and tile " + std::to_string(b.CorrectId));
   if (eng::LineRenderer* line = getOneLine()) {
     line->setPoint(0, placeOf(a));
     line->setPoint(1, placeOf(b));
@@ -314,8 +322,7 @@ void NormallevelManager::showErrorLine() {
 
 eng::LineRenderer* NormallevelManager::newLine(eng::SceneObject* parent, const char* name) {
   if (!linePref || !world()) {
-    if (world())
-      if (auto* log = services().find<eng::Log>()) log->error("NormallevelManager: no line template to draw with");
+    if (eng::Log* l = log()) l->error("NormallevelManager " + object().name() + ": no line template to draw with");
     return nullptr;
   }
   std::unique_ptr<eng::SceneObject> copy = linePref->object().instantiate();
@@ -344,8 +351,7 @@ eng::LineRenderer* NormallevelManager::getLineByPos(std::span<const eng::Vec3> p
 
 void NormallevelManager::deleteLine(eng::Vec3 point) {
   if (line_pool::freeLineAt(lines, point)) return;
-  if (auto* log = services().find<eng::Log>())
-    log->info("the point " + line_pool::describe(point) + " is not contained in lines");
+  if (eng::Log* l = log()) l->info("the point " + line_pool::describe(point) + " is not contained in lines");
 }
 
 // --- tutorial and hint ---

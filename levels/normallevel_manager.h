@@ -25,6 +25,10 @@
 #include "platform/gfx/line_renderer.h"
 #include "platform/scene/weak.h"
 
+namespace eng {
+class Log;
+}
+
 namespace glyph {
 
 class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
@@ -65,6 +69,9 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   // the pictures.
   void SetDataEditor(SetType t);
 
+ protected:
+  void onDestroy() override;
+
  private:
   // --- the board, over linkedPairs and pairChildCount ---
   bool canLink(const TileDesp& a, const TileDesp& b) const;
@@ -98,6 +105,7 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   void onRelease();
   TileDesp* tileAt(eng::Vec2 point) const;
   void judge();
+  eng::Log* log() const;
 };
 
 }  // namespace glyph
