@@ -1,12 +1,12 @@
-// The glyph program: the game's scene on the engine, in a window or headless.
+// The glyph program: the game on the engine, in a window or headless.
 #include <iostream>
 #include <string_view>
 #include <vector>
 
-#include "app/demo_scene.h"
+#include "app/game_start.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  return glyph::runProgramFromArgs("glyph", args, glyph::buildDemoScene, std::cout, std::cerr);
+  return glyph::runProgramFromArgs("glyph", args, glyph::startGame, std::cout, std::cerr);
 }

@@ -115,6 +115,14 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
         return fail("--size wants WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinFrameSide) + " to " +
                     std::to_string(kMaxFrameSide) + ", not '" + std::string(*v) + "'");
       o.headlessSize = *size;
+    } else if (name == "--assets") {
+      const auto v = value();
+      if (!v || v->empty()) return missing();
+      o.assetDir = std::filesystem::path(*v);
+    } else if (name == "--deep-link") {
+      const auto v = value();
+      if (!v || v->empty()) return missing();
+      o.deepLink = std::string(*v);
     } else {
       return fail("unknown option '" + std::string(args[i]) + "' (see --help)");
     }
@@ -143,6 +151,8 @@ std::string usageText(std::string_view programName) {
          "  --seed N                   seed every random generator from N, for a reproducible run\n"
          "                             (default: seeded from the clock)\n"
          "  --size WxH                 frame size when headless (default: 1080x1920)\n"
+         "  --assets DIR               read the game's content (scenes, settings, sounds) from DIR\n"
+         "  --deep-link URL            start as if the app was opened through the link URL\n"
          "\n"
          "A pointer script has one step per line; blank lines and lines starting\n"
          "with '#' are skipped:\n"

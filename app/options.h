@@ -31,6 +31,8 @@ struct Options {
   std::optional<std::filesystem::path> script;
   std::optional<std::uint32_t> seed;
   FrameSize headlessSize;
+  std::optional<std::filesystem::path> assetDir;  // instead of the built-in content
+  std::optional<std::string> deepLink;            // the app was opened through this link
 };
 
 struct ParsedOptions {

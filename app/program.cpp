@@ -86,6 +86,11 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     if (!script) return 2;
   }
   const eng::DataDirectory data = eng::DataDirectory::resolve(options.dataDir);
+  const std::filesystem::path assets = options.assetDir.value_or(GLYPH_ASSET_DIR);
+  if (!std::filesystem::is_directory(assets)) {
+    err << "glyph: cannot read the assets folder " << assets.string() << "\n";
+    return 2;
+  }
 
   RunPlan plan;
   plan.headless = options.headless;
@@ -95,7 +100,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   }
 
   eng::EngineOptions engineOptions;
-  engineOptions.assetRoot = GLYPH_ASSET_DIR;
+  engineOptions.assetRoot = assets;
   engineOptions.dataDir = data.path();
   engineOptions.screenWidth = options.headlessSize.width;
   engineOptions.screenHeight = options.headlessSize.height;
@@ -157,13 +162,18 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   engine.screen().setSize(startSize.width, startSize.height);
   if (window) engine.screen().setDpi(window->dpi());
 
-  buildScene(engine);
+  const BuiltScene scene = buildScene(engine, options);
+  if (!scene.errors.empty()) {
+    err << "glyph: the game cannot start:\n";
+    for (const std::string& e : scene.errors) err << "  " << e << "\n";
+    return 1;
+  }
   if (script) {
     eng::Camera* camera = eng::Camera::findMain(engine.world());
     engine.input().play(std::move(*script), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
   }
 
-  eng::Renderer renderer(target, {GLYPH_ASSET_DIR}, log);
+  eng::Renderer renderer(target, {assets}, log);
   FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
   int shotsWritten = 0;
   bool shotFailed = false;

@@ -7,8 +7,11 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/options.h"
 
@@ -18,8 +21,17 @@ class Engine;
 
 namespace glyph {
 
+// What the scene hook built: an owner kept for the whole run and released
+// after the last frame, before the engine (the game session with the
+// services its components use), or why it could not start, which the
+// program prints before it exits with 1.
+struct BuiltScene {
+  std::shared_ptr<void> owner;
+  std::vector<std::string> errors;
+};
+
 // Builds the scene into the engine's world before the first frame.
-using SceneBuilder = std::function<void(eng::Engine&)>;
+using SceneBuilder = std::function<BuiltScene(eng::Engine&, const Options&)>;
 
 // Exit codes: 0 done, 1 the game could not start or save a screenshot,
 // 2 a bad command line or an unreadable file.

@@ -40,6 +40,9 @@ class ProgramTest : public ::testing::Test {
           ("glyph-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The game reports its first start to a tracker; the tests stay on this machine.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << R"({"tracker_app_id_android": "", "netstate_probe_url": ""})";
   }
 
   // Runs the built program with no display reachable, whatever the machine
@@ -160,10 +163,11 @@ TEST_F(ProgramTest, ScriptedPressDragReleaseReachesTheInputPhasesOnTheirFrames) 
   std::ostringstream out, err;
   const int code = runProgram(
       options,
-      [&](eng::Engine& engine) {
+      [&](eng::Engine& engine, const Options&) {
         eng::SceneObject& camera = engine.world().create("camera");
         camera.add<eng::Camera>().isMain = true;
         camera.add<PointerLog>().frames = &frames;
+        return BuiltScene{};
       },
       out, err);
   ASSERT_EQ(code, 0) << err.str();

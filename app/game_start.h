@@ -1,0 +1,13 @@
+// The scene hook of the glyph program: the game itself, brought up through
+// its session, with the deep link of the command line handed to the social
+// service once the game has started, as a link that opened the app arrives.
+#pragma once
+
+#include "app/program.h"
+
+namespace glyph {
+
+// A refused game scene answers its errors and leaves the world empty.
+BuiltScene startGame(eng::Engine& engine, const Options& options);
+
+}  // namespace glyph

@@ -1,0 +1,135 @@
+// The glyph program playing the game: the options that shape its start (a
+// deep link, another content folder), and the built binary run headless on
+// the real game and on game scenes it must refuse.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace glyph {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GameOptions, DeepLinkAndAssetsAreRead) {
+  const std::vector<std::string_view> args = {"--deep-link", "https://glyph.example/open?utm_campaign=spring&x=1",
+                                              "--assets=/opt/content"};
+  const ParsedOptions p = parseOptions(args);
+  ASSERT_EQ(p.outcome, ParsedOptions::Outcome::Run) << p.error;
+  EXPECT_EQ(p.options.deepLink, "https://glyph.example/open?utm_campaign=spring&x=1");
+  EXPECT_EQ(p.options.assetDir, fs::path("/opt/content"));
+  EXPECT_FALSE(parseOptions({}).options.deepLink);
+
+  for (const std::vector<std::string_view>& bad :
+       {std::vector<std::string_view>{"--deep-link"}, {"--deep-link="}, {"--deep-link", "--headless"}, {"--assets"}}) {
+    const ParsedOptions refused = parseOptions(bad);
+    EXPECT_EQ(refused.outcome, ParsedOptions::Outcome::Error) << bad.front();
+    EXPECT_NE(refused.error.find("needs a value"), std::string::npos) << refused.error;
+  }
+  EXPECT_NE(usageText("glyph").find("--deep-link URL"), std::string::npos);
+  EXPECT_NE(usageText("glyph").find("--assets DIR"), std::string::npos);
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<nlohmann::json> jsonLines(const fs::path& path) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+class GameProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("glyph-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(data());
+    // No first-open report to a tracker outside this machine.
+    std::ofstream(data() / "settings.json") << R"({"tracker_app_id_android": "", "netstate_probe_url": ""})";
+  }
+
+  fs::path data() const { return dir / "data"; }
+
+  // The built program, headless on a small frame, with no display reachable.
+  ProgramRun run(const std::string& args) {
+    const fs::path outputFile = dir / "output.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy '" +
+                                std::string(GLYPH_PROGRAM) + "' --headless --size 90x160 --data-dir '" +
+                                data().string() + "' " + args + " > '" + outputFile.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
+  }
+
+  fs::path dir;
+};
+
+TEST_F(GameProgram, ADeepLinkOnTheCommandLineBecomesTheAttribution) {
+  // Long enough for the analytics service's start-up check to complete.
+  const ProgramRun r = run("--frames 45 --deep-link 'https://glyph.example/open?utm_campaign=spring&utm_source=ads'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  std::vector<std::string> events;
+  nlohmann::json attribution;
+  for (const nlohmann::json& line : jsonLines(data() / "analytics.jsonl")) {
+    if (line.at("kind") != "event") continue;
+    events.push_back(line.at("name"));
+    if (line.at("name") == "custom_attribution_confirm") attribution = line.at("params");
+  }
+  ASSERT_FALSE(attribution.is_null()) << readFile(data() / "analytics.jsonl");
+  EXPECT_EQ(attribution.at(0), (nlohmann::json{{"name", "campaign"}, {"string", "spring"}}));
+  EXPECT_EQ(attribution.at(1), (nlohmann::json{{"name", "source"}, {"string", "fb"}}));
+  EXPECT_EQ(attribution.at(2), (nlohmann::json{{"name", "medium"}, {"string", "cpc"}}));
+  EXPECT_EQ(events.front(), "game_start");
+  const std::vector<nlohmann::json> social = jsonLines(data() / "social.jsonl");
+  EXPECT_NE(std::find(social.begin(), social.end(),
+                      nlohmann::json{{"kind", "deep_link"},
+                                     {"url", "https://glyph.example/open?utm_campaign=spring&utm_source=ads"}}),
+            social.end());
+}
+
+TEST_F(GameProgram, AGameSceneWithErrorsIsRefusedWithTheirText) {
+  struct Case {
+    const char* name;
+    const char* scene;
+    const char* message;  // a fragment of the error text
+  };
+  const Case cases[] = {
+      {"unknown component", R"({"objects": [{"name": "board", "components": [{"type": "NoSuchPart"}]}]})",
+       "Scenes/game.json: board: components[0]: unknown component type \"NoSuchPart\""},
+      {"syntax error", "{\"objects\": [\n  {\"name\": \"board\",\n}", "Scenes/game.json"},
+  };
+  for (const Case& c : cases) {
+    const fs::path assets = dir / "assets" / c.name;
+    fs::create_directories(assets / "Scenes");
+    std::ofstream(assets / "Scenes" / "game.json") << c.scene;
+    const ProgramRun r = run("--frames 2 --assets '" + assets.string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.output;
+    EXPECT_NE(r.output.find("glyph: the game cannot start"), std::string::npos) << c.name << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << "\n" << r.output;
+  }
+
+  const ProgramRun missing = run("--frames 1 --assets '" + (dir / "nowhere").string() + "'");
+  EXPECT_EQ(missing.exitCode, 2) << missing.output;
+  EXPECT_NE(missing.output.find("cannot read the assets folder"), std::string::npos) << missing.output;
+}
+
+}  // namespace
+}  // namespace glyph
