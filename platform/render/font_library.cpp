@@ -19,8 +19,8 @@ FontLibrary::FontLibrary(FontFiles files, Log& log) : files_(std::move(files)), 
 
 FontLibrary::~FontLibrary() = default;
 
-TTF_Font* FontLibrary::text(int pixelSize, bool bold) {
-  return open(bold ? files_.bold : files_.regular, std::clamp(pixelSize, 1, 1024));
+TTF_Font* FontLibrary::text(int pointSize, bool bold) {
+  return open(bold ? files_.bold : files_.regular, std::clamp(pointSize, 1, 1024));
 }
 
 int FontLibrary::pointSizeForLineHeight(int linePixels, bool bold) {
@@ -32,25 +32,28 @@ int FontLibrary::pointSizeForLineHeight(int linePixels, bool bold) {
 }
 
 int FontLibrary::lineHeight(int pointSize, bool bold) {
+  const auto key = std::make_pair(bold, pointSize);
+  if (auto it = lineHeights_.find(key); it != lineHeights_.end()) return it->second;
   TTF_Font* font = text(pointSize, bold);
-  return font ? TTF_FontHeight(font) : 0;
+  return lineHeights_[key] = font ? TTF_FontHeight(font) : 0;
 }
 
 TTF_Font* FontLibrary::emoji() { return open(files_.emoji, kEmojiPixelSize); }
 
-TTF_Font* FontLibrary::open(const std::filesystem::path& path, int pixelSize) {
-  const auto key = std::make_pair(path, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-  FontPtr font(TTF_WasInit() ? TTF_OpenFont(path.string().c_str(), pixelSize) : nullptr);
-  if (!font) {
-    // Once per file, not per size: a missing file fails at every size.
-    const bool reported = std::any_of(fonts_.begin(), fonts_.end(),
-                                      [&](const auto& entry) { return entry.first.first == path && !entry.second; });
-    if (!reported)
+TTF_Font* FontLibrary::open(const std::filesystem::path& path, int pointSize) {
+  auto it = fonts_.find(path);
+  if (it == fonts_.end()) {
+    OpenFont opened{FontPtr(TTF_WasInit() ? TTF_OpenFont(path.string().c_str(), pointSize) : nullptr), pointSize};
+    if (!opened.font)
       log_.warning("font " + path.string() + " cannot be opened (" +
                    (TTF_WasInit() ? TTF_GetError() : "no font library") + "); text in it draws as placeholders");
+    it = fonts_.emplace(path, std::move(opened)).first;
   }
-  return fonts_.emplace(key, std::move(font)).first->second.get();
+  OpenFont& f = it->second;
+  // One open font per file, set to the size asked for: opening a font file
+  // costs far more than changing its size.
+  if (f.font && f.size != pointSize && TTF_SetFontSize(f.font.get(), pointSize) == 0) f.size = pointSize;
+  return f.font && f.size == pointSize ? f.font.get() : nullptr;
 }
 
 }  // namespace eng

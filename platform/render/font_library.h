@@ -36,7 +36,8 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   // Null when the font cannot be opened (logged the first time). Sizes are
-  // in points at 72 dots per inch, so one point is one pixel of em size.
+  // in points at 72 dots per inch, so one point is one pixel of em size. The
+  // answer is valid until the next call: fonts are shared between sizes.
   TTF_Font* text(int pointSize, bool bold);
   // The point size whose lines are about linePixels high (a font's line is
   // taller than its em); linePixels itself when the font is missing.
@@ -51,12 +52,18 @@ class FontLibrary {
   };
   using FontPtr = std::unique_ptr<TTF_Font, Closer>;
 
-  TTF_Font* open(const std::filesystem::path& path, int pixelSize);
+  // The file's font at this size; null when the file cannot be opened.
+  TTF_Font* open(const std::filesystem::path& path, int pointSize);
+
+  struct OpenFont {
+    FontPtr font;  // null: the file cannot be opened (reported once)
+    int size = 0;
+  };
 
   FontFiles files_;
   Log& log_;
-  // Keyed by file and size; a failed open is remembered as null.
-  std::map<std::pair<std::filesystem::path, int>, FontPtr> fonts_;
+  std::map<std::filesystem::path, OpenFont> fonts_;
+  std::map<std::pair<bool, int>, int> lineHeights_;
 };
 
 }  // namespace eng
