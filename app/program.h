@@ -1,8 +1,8 @@
 // The glyph program around its scene: reads the command line, opens the
 // window (or draws headless when there is no display), plays any pointer
 // script, runs the frame loop and writes the screenshots asked for. What is
-// played comes from the scene hook, so the same set-up serves the game, the
-// demonstration scene and the tests.
+// played comes from the scene hook, so the same set-up serves the game and
+// the tests.
 #pragma once
 
 #include <functional>
