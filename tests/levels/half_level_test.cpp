@@ -180,11 +180,12 @@ TEST_F(HalfLevelTest, TouchingBoxesCountAsADropOnThePicture) {
   HalfLevel& level = startLevel();
   TileDesp* down = lowerOf(level, 2);
   TileDesp* endTile = nullptr;
-  // Box widths: 1.6 each, so centres 1.6 apart touch along an edge.
-  down->object().setWorldPosition(at(level.upHalfs[2]) + eng::Vec3{1.6f, 0, 0});
+  // Both boxes are as wide: centres one width apart touch along an edge.
+  const float width = boxOf(*down)->size().x;
+  down->object().setWorldPosition(at(level.upHalfs[2]) + eng::Vec3{width, 0, 0});
   EXPECT_TRUE(level.canPlace(*down, endTile));
   EXPECT_EQ(endTile, level.upHalfs[2]);
-  down->object().setWorldPosition(at(level.upHalfs[2]) + eng::Vec3{1.61f, 0, 0});
+  down->object().setWorldPosition(at(level.upHalfs[2]) + eng::Vec3{width + 0.01f, 0, 0});
   EXPECT_FALSE(level.canPlace(*down, endTile));
   EXPECT_EQ(endTile, nullptr);
 }
