@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/weak.h"
+#include "platform/ui/ui_rect.h"
 
 namespace eng {
 
