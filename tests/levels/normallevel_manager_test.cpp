@@ -365,14 +365,18 @@ TEST(NormallevelManagerContent, TheGameSceneStartsWithThePairLinkingLevelsFromEa
         return 99;
     }
   };
+  // The first run of pair-linking levels climbs from the easiest shape to
+  // the hardest; later ones may come back to any shape.
   std::set<SetType> shapes;
-  for (std::size_t i = 0; i < linking.size(); ++i) {
-    const NormallevelManager& level = *linking[i];
+  for (std::size_t i = 1; i < linking.size() && shapes.size() < 6; ++i) {
+    shapes.insert(linking[i - 1]->FieldType);
+    shapes.insert(linking[i]->FieldType);
+    EXPECT_LE(rank(linking[i - 1]->FieldType), rank(linking[i]->FieldType)) << linking[i]->object().name();
+  }
+  EXPECT_EQ(shapes.size(), 6u);
+  for (const NormallevelManager* each : linking) {
+    const NormallevelManager& level = *each;
     const std::string name = level.object().name();
-    shapes.insert(level.FieldType);
-    if (i > 0) {
-      EXPECT_LE(rank(linking[i - 1]->FieldType), rank(level.FieldType)) << name;
-    }
     eng::SceneObject* fieldObject = engine.world().find("Fields/" + std::string(setTypeName(level.FieldType)));
     ASSERT_NE(fieldObject, nullptr) << name;
     const auto& columns = fieldObject->get<FieldController>()->AllTiles;
@@ -387,7 +391,6 @@ TEST(NormallevelManagerContent, TheGameSceneStartsWithThePairLinkingLevelsFromEa
     }
     EXPECT_EQ(pictures.size(), columns.size() * columns[0].tiles.size()) << name << ": a picture repeats";
   }
-  EXPECT_EQ(shapes.size(), 6u);
 }
 
 }  // namespace
