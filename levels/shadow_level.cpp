@@ -59,10 +59,12 @@ void ShadowLevel::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, en
       colorTiles.push_back(coloured);
       coloured->SetData(Array[k], row, 0);
       // The template draws a silhouette; the coloured copy shows the
-      // picture's own colours.
+      // picture's own colours, and draws over the silhouettes it is dragged
+      // across.
       if (eng::SpriteRenderer* picture = pictureOf(*coloured)) {
         picture->color = eng::Color::white();
         picture->silhouette = false;
+        picture->order += 1;
       }
       TileDesp* shadow = copyTile(*tile, object());
       shadow->object().setActive(true);

@@ -7,8 +7,9 @@
 //
 // The level object's child "shadow tile" is the template of both rows: its
 // tint (with its silhouette flag) is the shadow look, and its height the
-// height of the shadows; the coloured row lies at the mirror height. Only
-// tiles at or below the middle line can be picked up.
+// height of the shadows; the coloured row lies at the mirror height, one
+// drawing order above it. Only tiles at or below the middle line can be
+// picked up.
 #pragma once
 
 #include <vector>

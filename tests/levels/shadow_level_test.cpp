@@ -80,6 +80,7 @@ TEST_P(ShadowLevelLayout, ShadowsAboveAndPicturesMirroredBelowInColumns) {
     const eng::SpriteRenderer& colour = *pictureOf(*level.colorTiles[i]);
     EXPECT_FALSE(colour.silhouette);
     EXPECT_EQ(colour.color, eng::Color::white());
+    EXPECT_GT(colour.order, shadow.order) << "pictures draw over the silhouettes they cross";
   }
   // Each picture once in each row, in the same picture as its shadow.
   for (int id = 0; id < static_cast<int>(xs.size()); ++id) {
