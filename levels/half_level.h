@@ -18,10 +18,6 @@
 #include "platform/base/vec.h"
 #include "platform/gfx/sprite.h"
 
-namespace eng {
-class Shape;
-}
-
 namespace glyph {
 
 class HalfLevel : public eng::ComponentOf<HalfLevel, Level> {
@@ -58,7 +54,8 @@ class HalfLevel : public eng::ComponentOf<HalfLevel, Level> {
 
   // Whether the held half, dropped where it is, completes a picture. endTile
   // is the first upper half (in authored order) whose box overlaps the held
-  // half's, touching included; null when none does.
+  // half's, touching included; null when none does. A completed picture's
+  // box is switched off and takes no part.
   bool canPlace(const TileDesp& holdtile, TileDesp*& endTile) const;
   // Reports success once every pair is joined.
   void checkSuccess();

@@ -1,6 +1,7 @@
 #include "levels/memo_level.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/field_controller.h"
 #include "core/game_constant.h"
