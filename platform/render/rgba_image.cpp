@@ -54,23 +54,22 @@ Taps makeTaps(int srcSize, int dstSize) {
 
 // min and max rather than clamp: they compile to branch-free instructions,
 // and this runs for every channel of every pixel made.
-// One line of premultiplied pixels resampled across. Taps is 0 for any
-// stride; a fixed count lets the compiler unroll the common case.
-template <std::size_t TapCount>
+// One line of premultiplied pixels (Channels floats each) resampled
+// across. TapCount is 0 for any stride; a fixed count lets the compiler
+// unroll the common case.
+template <std::size_t Channels, std::size_t TapCount>
 void resampleLine(const Taps& taps, const float* in, float* out, std::size_t width) {
   const std::size_t n = TapCount ? TapCount : static_cast<std::size_t>(taps.stride);
   for (std::size_t x = 0; x < width; ++x) {
     const float* w = &taps.weights[x * n];
-    const float* p = in + static_cast<std::size_t>(taps.first[x]) * 4;
-    float acc[4] = {0, 0, 0, 0};
-    for (std::size_t k = 0; k < n; ++k, p += 4)
-      for (std::size_t c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
-    for (std::size_t c = 0; c < 4; ++c) out[x * 4 + c] = acc[c];
+    const float* p = in + static_cast<std::size_t>(taps.first[x]) * Channels;
+    float acc[Channels] = {};
+    for (std::size_t k = 0; k < n; ++k, p += Channels)
+      for (std::size_t c = 0; c < Channels; ++c) acc[c] += w[k] * p[c];
+    for (std::size_t c = 0; c < Channels; ++c) out[x * Channels + c] = acc[c];
   }
 }
 
-// Clamped as an integer, which compiles to branch-free moves; this runs for
-// every channel of every pixel made.
 std::uint8_t toByte(float v) {
   const int i = static_cast<int>(v + 0.5f);
   return static_cast<std::uint8_t>(i < 0 ? 0 : i > 255 ? 255 : i);
@@ -83,14 +82,44 @@ RgbaImage::RgbaImage(int width, int height, Rgba8 fill)
       height_(std::max(0, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
+namespace {
+
+// The two passes for Channels floats per pixel: row by row of the result,
+// the source rows it needs are weighted together into one line of the
+// source's width, then that line is resampled across; both working lines
+// stay in the fastest cache. Each finished line goes to emit(y, line).
+template <std::size_t Channels, class Emit>
+void resample(const std::vector<float>& source, std::size_t sw, std::size_t sh, std::size_t dw, std::size_t dh,
+              Emit&& emit) {
+  const Taps tx = makeTaps(static_cast<int>(sw), static_cast<int>(dw));
+  const Taps ty = makeTaps(static_cast<int>(sh), static_cast<int>(dh));
+  const auto sx = static_cast<std::size_t>(tx.stride), sy = static_cast<std::size_t>(ty.stride);
+  std::vector<float> down(sw * Channels), across(dw * Channels);
+  for (std::size_t y = 0; y < dh; ++y) {
+    std::fill(down.begin(), down.end(), 0.0f);
+    for (std::size_t k = 0; k < sy; ++k) {
+      const float w = ty.weights[y * sy + k];
+      if (w == 0) continue;
+      const float* row = &source[(static_cast<std::size_t>(ty.first[y]) + k) * sw * Channels];
+      for (std::size_t i = 0; i < sw * Channels; ++i) down[i] += w * row[i];
+    }
+    if (sx == 4)
+      resampleLine<Channels, 4>(tx, down.data(), across.data(), dw);
+    else
+      resampleLine<Channels, 0>(tx, down.data(), across.data(), dw);
+    emit(y, across.data());
+  }
+}
+
+}  // namespace
+
 RgbaImage RgbaImage::resized(int width, int height) const {
   if (width < 1 || height < 1 || empty()) return {};
   if (width == width_ && height == height_) return *this;
-
-  // Premultiplied floats, four per pixel, so that the passes below are plain
-  // weighted sums the compiler can vectorise.
   const auto sw = static_cast<std::size_t>(width_), sh = static_cast<std::size_t>(height_);
   const auto dw = static_cast<std::size_t>(width), dh = static_cast<std::size_t>(height);
+
+  // Premultiplied floats, so that the passes are plain weighted sums.
   std::vector<float> source(sw * sh * 4);
   for (std::size_t i = 0; i < sw * sh; ++i) {
     const Rgba8 p = pixels_[i];
@@ -100,36 +129,43 @@ RgbaImage RgbaImage::resized(int width, int height) const {
     source[i * 4 + 2] = p.b * a;
     source[i * 4 + 3] = a;
   }
-
-  // Row by row of the result: the source rows it needs weighted together
-  // into one line of the source's width, then that line resampled across.
-  // Both working lines stay in the fastest cache.
-  const Taps tx = makeTaps(width_, width);
-  const Taps ty = makeTaps(height_, height);
-  const auto sx = static_cast<std::size_t>(tx.stride), sy = static_cast<std::size_t>(ty.stride);
-
   RgbaImage out(width, height);
-  std::vector<float> down(sw * 4), across(dw * 4);
-  for (std::size_t y = 0; y < dh; ++y) {
-    std::fill(down.begin(), down.end(), 0.0f);
-    for (std::size_t k = 0; k < sy; ++k) {
-      const float w = ty.weights[y * sy + k];
-      if (w == 0) continue;
-      const float* row = &source[(static_cast<std::size_t>(ty.first[y]) + k) * sw * 4];
-      for (std::size_t i = 0; i < sw * 4; ++i) down[i] += w * row[i];
-    }
-    if (sx == 4)
-      resampleLine<4>(tx, down.data(), across.data(), dw);
-    else
-      resampleLine<0>(tx, down.data(), across.data(), dw);
-    // Back to straight alpha; all but transparent is transparent.
+  resample<4>(source, sw, sh, dw, dh, [&](std::size_t y, const float* line) {
+    // Back to straight alpha. Most pixels of a picture are opaque or clear,
+    // which spares them the division.
     Rgba8* row = &out.pixels_[y * dw];
     for (std::size_t x = 0; x < dw; ++x) {
-      const float* p = &across[x * 4];
-      const float inv = p[3] > 0.5f ? 1 / p[3] : 0.0f;
-      row[x] = {toByte(p[0] * inv), toByte(p[1] * inv), toByte(p[2] * inv), toByte(p[3] > 0.5f ? p[3] : 0.0f)};
+      const float* p = &line[x * 4];
+      if (p[3] <= 0.5f) {
+        row[x] = {};
+        continue;
+      }
+      const float inv = p[3] >= 254.5f ? 1.0f / 255.0f : 1 / p[3];
+      row[x] = {toByte(p[0] * inv), toByte(p[1] * inv), toByte(p[2] * inv), toByte(p[3])};
     }
-  }
+  });
+  return out;
+}
+
+std::vector<std::uint8_t> RgbaImage::resizedAlpha(int width, int height) const {
+  if (width < 1 || height < 1 || empty()) return {};
+  const auto sw = static_cast<std::size_t>(width_), sh = static_cast<std::size_t>(height_);
+  const auto dw = static_cast<std::size_t>(width), dh = static_cast<std::size_t>(height);
+  std::vector<float> source(sw * sh);
+  for (std::size_t i = 0; i < sw * sh; ++i) source[i] = pixels_[i].a;
+  std::vector<std::uint8_t> out(dw * dh);
+  resample<1>(source, sw, sh, dw, dh, [&](std::size_t y, const float* line) {
+    std::uint8_t* row = &out[y * dw];
+    for (std::size_t x = 0; x < dw; ++x) row[x] = line[x] <= 0.5f ? std::uint8_t{0} : toByte(line[x]);
+  });
+  return out;
+}
+
+RgbaImage RgbaImage::resizedShape(int width, int height) const {
+  const std::vector<std::uint8_t> alpha = resizedAlpha(width, height);
+  if (alpha.empty()) return {};
+  RgbaImage out(width, height);
+  for (std::size_t i = 0; i < alpha.size(); ++i) out.pixels_[i] = {255, 255, 255, alpha[i]};
   return out;
 }
 

@@ -33,6 +33,11 @@ class RgbaImage {
   // transparent pixels lend no colour to the edges). A size below 1 gives an
   // empty image.
   RgbaImage resized(int width, int height) const;
+  // The picture's shape at another size: white, with the alpha resized as
+  // above. A quarter of the work, for silhouettes.
+  RgbaImage resizedShape(int width, int height) const;
+  // Only that alpha, one byte per pixel, rows from the top.
+  std::vector<std::uint8_t> resizedAlpha(int width, int height) const;
 
  private:
   int width_ = 0;

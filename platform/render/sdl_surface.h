@@ -22,6 +22,8 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
 // A surface that owns a copy of the pixels; null when SDL refuses.
 SurfacePtr surfaceFromImage(const RgbaImage& image);
+// The same in ARGB8888, the software frame's own format, made in one pass.
+SurfacePtr argbSurfaceFromImage(const RgbaImage& image);
 // Any surface format; empty when it cannot be converted.
 std::optional<RgbaImage> imageFromSurface(SDL_Surface& surface);
 

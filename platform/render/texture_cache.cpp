@@ -57,6 +57,12 @@ SurfacePtr toTargetFormat(SDL_Surface& surface) {
   return SurfacePtr(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
+// Run-length coding lets blits skip clear pixels and copy opaque ones; under
+// a translucent tint no pixel is opaque, and coding would only cost time.
+void codeRuns(SDL_Surface& surface, std::uint32_t tint) {
+  if ((tint & 0xff) == 0xff) SDL_SetSurfaceRLE(&surface, 1);
+}
+
 // A copy with the tint multiplied in, run-length coded for blending.
 SurfacePtr tintedCopy(SDL_Surface& pixels, std::uint32_t tint) {
   SurfacePtr copy(SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_ARGB8888, 0));
@@ -77,15 +83,37 @@ SurfacePtr tintedCopy(SDL_Surface& pixels, std::uint32_t tint) {
     SDL_UnlockSurface(copy.get());
   }
   SDL_SetSurfaceBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetSurfaceRLE(copy.get(), 1);
+  codeRuns(*copy, tint);
   return copy;
+}
+
+// A shape (alpha only) filled with the tint, run-length coded for blending.
+SurfacePtr tintedShape(const std::vector<std::uint8_t>& alpha, int width, int height, std::uint32_t tint) {
+  SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!copy) return nullptr;
+  const std::uint32_t rgb = tint >> 8, ta = tint & 0xff;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * copy->pitch);
+    const std::uint8_t* in = &alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+    for (int x = 0; x < width; ++x) row[x] = (((in[x] * ta + 127) / 255) << 24) | rgb;
+  }
+  SDL_SetSurfaceBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+  codeRuns(*copy, tint);
+  return copy;
+}
+
+// The shape as a white picture, for an SDL texture.
+SurfacePtr whiteShape(const std::vector<std::uint8_t>& alpha, int width, int height) {
+  return tintedShape(alpha, width, height, 0xffffffff);
 }
 
 }  // namespace
 
 struct TextureEntry {
   TexturePtr texture;                          // at once for a GPU target, on first use for software
-  SurfacePtr pixels;                           // software targets: the decoded picture
+  SurfacePtr pixels;  // software targets: the decoded picture
+  std::vector<std::uint8_t> shape;  // software targets: a white picture's alpha, instead
   std::map<std::uint32_t, SurfacePtr> tinted;  // software targets: by tint
   CachedTexture view;
   std::size_t bytes = 0;
@@ -139,13 +167,18 @@ CachedTexture TextureCache::alias(std::string id, const CachedTexture& of, bool 
   return of;
 }
 
-std::unique_ptr<TextureEntry> TextureCache::makeEntry(SDL_Surface& surface) {
+std::unique_ptr<TextureEntry> TextureCache::makeEntry(SurfacePtr owned) {
+  if (!owned) {
+    log_.error(std::string("picture cannot be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Surface& surface = *owned;
   auto entry = std::make_unique<TextureEntry>();
   entry->bytes = static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h) * 4;
   entry->view.width = surface.w;
   entry->view.height = surface.h;
   if (software_) {
-    entry->pixels = toTargetFormat(surface);
+    entry->pixels = surface.format->format == SDL_PIXELFORMAT_ARGB8888 ? std::move(owned) : toTargetFormat(surface);
     if (!entry->pixels) {
       log_.error(std::string("picture cannot be converted: ") + SDL_GetError());
       return nullptr;
@@ -162,20 +195,30 @@ std::unique_ptr<TextureEntry> TextureCache::makeEntry(SDL_Surface& surface) {
   return entry;
 }
 
-std::unique_ptr<TextureEntry> TextureCache::makeEntry(const RgbaImage& image) {
-  SurfacePtr surface = surfaceFromImage(image);
-  if (!surface) {
-    log_.error(std::string("picture cannot be made: ") + SDL_GetError());
+std::unique_ptr<TextureEntry> TextureCache::makeShapeEntry(std::vector<std::uint8_t> alpha, int width, int height) {
+  if (!software_) return makeEntry(whiteShape(alpha, width, height));
+  if (alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) || alpha.empty())
     return nullptr;
-  }
-  return makeEntry(*surface);
+  auto entry = std::make_unique<TextureEntry>();
+  entry->bytes = alpha.size() * 4;  // the picture's decoded size, however compactly kept
+  entry->view.width = width;
+  entry->view.height = height;
+  entry->shape = std::move(alpha);
+  return entry;
+}
+
+std::unique_ptr<TextureEntry> TextureCache::makeEntry(const RgbaImage& image) {
+  return makeEntry(argbSurfaceFromImage(image));
 }
 
 SDL_Texture* TextureCache::texture(const CachedTexture& picture) {
   TextureEntry* e = picture.entry;
   if (!e) return nullptr;
-  if (!e->texture && e->pixels) {
-    e->texture.reset(SDL_CreateTextureFromSurface(renderer_, e->pixels.get()));
+  if (!e->texture && (e->pixels || !e->shape.empty())) {
+    SurfacePtr white = e->pixels ? nullptr : whiteShape(e->shape, e->view.width, e->view.height);
+    SDL_Surface* source = e->pixels ? e->pixels.get() : white.get();
+    if (!source) return nullptr;
+    e->texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
     if (!e->texture) return nullptr;
     SDL_SetTextureBlendMode(e->texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e->texture.get(), e == placeholder_.get() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -185,7 +228,7 @@ SDL_Texture* TextureCache::texture(const CachedTexture& picture) {
 
 SDL_Surface* TextureCache::blitSource(const CachedTexture& picture, std::uint32_t tint) {
   TextureEntry* e = picture.entry;
-  if (!software_ || !e || !e->pixels || (tint & 0xff) == 0) return nullptr;
+  if (!software_ || !e || (!e->pixels && e->shape.empty()) || (tint & 0xff) == 0) return nullptr;
   if (auto it = e->tinted.find(tint); it != e->tinted.end()) return it->second.get();
   // The first tint a picture is drawn in, and no tint at all, are coded at
   // once; later tints once they hold still (a fade changes it every frame).
@@ -197,7 +240,7 @@ SDL_Surface* TextureCache::blitSource(const CachedTexture& picture, std::uint32_
     --tintBudget_;
     steadyTints_.forget(key);
   }
-  SurfacePtr copy = tintedCopy(*e->pixels, tint);
+  SurfacePtr copy = e->pixels ? tintedCopy(*e->pixels, tint) : tintedShape(e->shape, e->view.width, e->view.height, tint);
   if (!copy) return nullptr;
   // A picture shown in many steady tints keeps only the recent ones.
   if (e->tinted.size() >= kTintsPerPicture) e->tinted.clear();
@@ -240,7 +283,7 @@ CachedTexture TextureCache::image(std::string_view key, bool silhouette) {
     return alias(std::move(id), placeholder(), false);
   }
   if (silhouette) whiten(*pixels);
-  return remember(std::move(id), makeEntry(*pixels));
+  return remember(std::move(id), makeEntry(argbSurfaceFromImage(*pixels)));
 }
 
 const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
@@ -273,16 +316,17 @@ CachedTexture TextureCache::emoji(std::string_view text, int pixelSize, bool sil
   const int step = emojiStep(pixelSize);
   std::string id = kind + std::to_string(step) + "|" + std::string(text);
   TextureEntry* stepEntry = find(id);
-  const bool firstSight = seenEmoji_.insert(kind + std::string(text)).second;
+  // Every size asked for on the frame a picture first shows counts as first
+  // sight: several sprites may share one picture at different sizes.
+  const bool firstSight = seenEmoji_.try_emplace(kind + std::string(text), frame_).first->second == frame_;
   const bool steady = steadySizes_.request(exactId, frame_) && exactBudget_ > 0;
   if (firstSight || steady) {
     if (const RgbaImage* master = emojiMaster(text)) {
       if (!firstSight) --exactBudget_;
       steadySizes_.forget(exactId);
-      RgbaImage pixels = master->resized(exact, exact);
-      if (silhouette) whiten(pixels);
       ++counts_.emojiRasterisations;
-      auto entry = makeEntry(pixels);
+      auto entry = silhouette ? makeShapeEntry(master->resizedAlpha(exact, exact), exact, exact)
+                              : makeEntry(master->resized(exact, exact));
       if (entry) entry->evictable = true;
       return remember(std::move(exactId), std::move(entry));
     }
@@ -291,10 +335,9 @@ CachedTexture TextureCache::emoji(std::string_view text, int pixelSize, bool sil
   if (stepEntry) return stepEntry->view;
   const RgbaImage* master = emojiMaster(text);
   if (!master) return alias(std::move(id), placeholder(), false);
-  RgbaImage pixels = master->resized(step, step);
-  if (silhouette) whiten(pixels);
   ++counts_.emojiRasterisations;
-  return remember(std::move(id), makeEntry(pixels));
+  return remember(std::move(id), silhouette ? makeShapeEntry(master->resizedAlpha(step, step), step, step)
+                                            : makeEntry(master->resized(step, step)));
 }
 
 CachedTexture TextureCache::text(const TextKey& key) {
@@ -319,7 +362,7 @@ CachedTexture TextureCache::text(const TextKey& key) {
     log_.warning("text '" + key.text + "' cannot be drawn: " + TTF_GetError());
     return alias(std::move(id), placeholder(), true);
   }
-  auto entry = makeEntry(*surface);
+  auto entry = makeEntry(std::move(surface));
   if (entry) entry->evictable = true;
   return remember(std::move(id), std::move(entry));
 }
@@ -328,16 +371,17 @@ CachedTexture TextureCache::disc(int diameter) {
   const int size = std::clamp(diameter, 1, kLargestEmoji);
   std::string id = "disc|" + std::to_string(size);
   if (TextureEntry* e = find(id)) return e->view;
-  RgbaImage pixels(size, size);
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   const float radius = static_cast<float>(size) * 0.5f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - radius, dy = static_cast<float>(y) + 0.5f - radius;
       // One pixel of edge, so small dots stay round.
       const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      pixels.at(x, y) = {255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f)};
+      alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
     }
-  auto entry = makeEntry(pixels);
+  auto entry = makeShapeEntry(std::move(alpha), size, size);
   if (entry) entry->evictable = true;
   return remember(std::move(id), std::move(entry));
 }
@@ -357,7 +401,7 @@ void TextureCache::endFrame() {
 TextureCache::Stats TextureCache::stats() const {
   Stats s = counts_;
   for (const auto& [id, entry] : entries_)
-    if (entry->texture || entry->pixels) {
+    if (entry->texture || entry->pixels || !entry->shape.empty()) {
       ++s.textures;
       s.bytes += entry->bytes;
     }

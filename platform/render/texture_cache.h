@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/color.h"
 #include "platform/base/log.h"
@@ -31,6 +31,7 @@ namespace eng {
 
 class FontLibrary;
 struct TextureEntry;
+struct SurfaceDeleter;
 
 // A picture in the cache; valid until the cache lets it go (text and exact
 // sizes not drawn for two seconds), so hold it for one frame only.
@@ -68,8 +69,8 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // A sprite's picture for drawing pixelSize pixels on its longer side.
-  // Image files ignore the size. An emoji is made at exactly the size it is
-  // first asked for, and again at any size it is then held at for a few
+  // Image files ignore the size. An emoji is made at exactly the sizes it is
+  // asked for on the frame it first shows, and at any size it is held at for a few
   // frames (a few new ones per frame at most); while its size keeps
   // changing it is served from size steps about 9% apart, so a scale
   // animation does not rasterise on every frame. A silhouette is the
@@ -95,7 +96,7 @@ class TextureCache {
 
   struct Stats {
     std::size_t textures = 0;
-    std::size_t bytes = 0;  // decoded pixels: pictures and emoji masters
+    std::size_t bytes = 0;  // decoded pictures as RGBA, and the emoji masters
     int fileLoads = 0;
     int emojiRasterisations = 0;
     int textRasterisations = 0;
@@ -112,7 +113,9 @@ class TextureCache {
   CachedTexture alias(std::string id, const CachedTexture& of, bool evictable);
   TextureEntry* find(const std::string& id);
   std::unique_ptr<TextureEntry> makeEntry(const RgbaImage& image);
-  std::unique_ptr<TextureEntry> makeEntry(SDL_Surface& surface);
+  // A white picture given by its alpha; software targets keep only that.
+  std::unique_ptr<TextureEntry> makeShapeEntry(std::vector<std::uint8_t> alpha, int width, int height);
+  std::unique_ptr<TextureEntry> makeEntry(std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
   const RgbaImage* emojiMaster(std::string_view text);
 
   SDL_Renderer* renderer_;
@@ -123,8 +126,8 @@ class TextureCache {
   std::map<std::string, std::unique_ptr<TextureEntry>, std::less<>> entries_;
   // The emoji as the font draws it, squared; every size is made from it.
   std::map<std::string, RgbaImage, std::less<>> emojiMasters_;
-  // Emoji (and their silhouettes) made at some size already.
-  std::set<std::string, std::less<>> seenEmoji_;
+  // The frame each emoji (and each silhouette) was first drawn on.
+  std::map<std::string, std::uint64_t, std::less<>> seenEmoji_;
   std::unique_ptr<TextureEntry> placeholder_;
   SteadyRequests steadySizes_;
   SteadyRequests steadyTints_;

@@ -54,3 +54,22 @@ TEST(RgbaImage, EmptySizesGiveAnEmptyImage) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(RgbaImage, ShapeIsWhiteWithTheAlphaOfTheFullResize) {
+  RgbaImage image(20, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      image.at(x, y) = {static_cast<std::uint8_t>(x * 12), 40, 200, static_cast<std::uint8_t>(x < 10 ? 255 : y * 12)};
+  const RgbaImage full = image.resized(33, 27), shape = image.resizedShape(33, 27);
+  for (int y = 0; y < 27; ++y)
+    for (int x = 0; x < 33; ++x) {
+      EXPECT_EQ(shape.at(x, y).a, full.at(x, y).a) << x << "," << y;
+      EXPECT_EQ(shape.at(x, y).r & shape.at(x, y).g & shape.at(x, y).b, 255);
+    }
+}
+
+}  // namespace
+}  // namespace eng
