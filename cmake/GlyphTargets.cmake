@@ -7,8 +7,10 @@ function(glyph_configure target)
   get_target_property(kind ${target} TYPE)
   if(NOT kind STREQUAL "INTERFACE_LIBRARY")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                             -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+                                             -Wold-style-cast -Wcast-align -Woverloaded-virtual
                                              -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+    # No -Wnull-dereference: at -O2 GCC 12 reports it on inlined reference
+    # accessors whose pointers it cannot follow, drowning real warnings.
   endif()
 endfunction()
 
