@@ -123,6 +123,26 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
       const auto v = value();
       if (!v || v->empty()) return missing();
       o.deepLink = std::string(*v);
+    } else if (name == "--autoplay") {
+      const auto v = value();
+      if (!v) return missing();
+      const auto n = parseNumber<int>(*v);
+      if (!n || *n < 1) return fail("--autoplay wants a whole number of levels above 0, not '" + std::string(*v) + "'");
+      o.autoplay = *n;
+    } else if (name == "--mistakes") {
+      const auto v = value();
+      if (!v) return missing();
+      const auto p = parseNumber<double>(*v);
+      if (!p || !std::isfinite(*p) || *p < 0 || *p > 1)
+        return fail("--mistakes wants a chance from 0 to 1, not '" + std::string(*v) + "'");
+      o.mistakes = *p;
+    } else if (name == "--no-draw") {
+      if (inlineValue) return fail("--no-draw takes no value");
+      o.noDraw = true;
+    } else if (name == "--contact-sheet") {
+      const auto v = value();
+      if (!v || v->empty()) return missing();
+      o.contactSheet = std::filesystem::path(*v);
     } else {
       return fail("unknown option '" + std::string(args[i]) + "' (see --help)");
     }
@@ -153,6 +173,12 @@ std::string usageText(std::string_view programName) {
          "  --size WxH                 frame size when headless (default: 1080x1920)\n"
          "  --assets DIR               read the game's content (scenes, settings, sounds) from DIR\n"
          "  --deep-link URL            start as if the app was opened through the link URL\n"
+         "  --autoplay N               the game plays N levels by itself, one report line each,\n"
+         "                             then stops; headless it also writes a contact sheet\n"
+         "  --mistakes P               while autoplaying, make a wrong move with chance P (0 to 1)\n"
+         "  --no-draw                  headless: draw only the frames that are kept\n"
+         "  --contact-sheet FILE       where autoplay puts its pictures of the levels (PNG; default\n"
+         "                             when headless: autoplay/contact-sheet.png in the data directory)\n"
          "\n"
          "A pointer script has one step per line; blank lines and lines starting\n"
          "with '#' are skipped:\n"

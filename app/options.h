@@ -33,6 +33,10 @@ struct Options {
   FrameSize headlessSize;
   std::optional<std::filesystem::path> assetDir;  // instead of the built-in content
   std::optional<std::string> deepLink;            // the app was opened through this link
+  std::optional<int> autoplay;                        // the game plays this many levels by itself
+  double mistakes = 0;                                // chance of a wrong move while autoplaying
+  bool noDraw = false;                                // headless: draw only the frames that are kept
+  std::optional<std::filesystem::path> contactSheet;  // autoplay's pictures of the levels
 };
 
 struct ParsedOptions {

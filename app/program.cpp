@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame_pacer.h"
+#include "app/autoplay/autoplay_run.h"
 #include "platform/input/camera.h"
 #include "platform/input/pointer_script.h"
 #include "platform/render/offscreen_target.h"
@@ -106,6 +107,8 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   engineOptions.screenHeight = options.headlessSize.height;
   engineOptions.seed = options.seed;
   engineOptions.audio = !plan.headless;
+  // Autoplay reports each level itself; the game's log lines go to the log file only.
+  if (options.autoplay) engineOptions.logToStderr = false;
   eng::Engine engine(engineOptions);
   eng::Log& log = engine.log();
 
@@ -132,18 +135,23 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   plan.lastShot = options.screenshot;
   plan.shotEvery = options.screenshotEvery;
   plan.shotDir = options.screenshotDir;
+  std::optional<std::filesystem::path> contactSheet = options.contactSheet;
+  if (plan.headless && options.autoplay && !contactSheet)
+    contactSheet = data.path() / "autoplay" / "contact-sheet.png";
   if (plan.headless) {
-    if (!plan.frames) plan.frames = kDefaultHeadlessFrames;
+    // Autoplay ends by itself and keeps its own pictures.
+    if (!plan.frames && !options.autoplay) plan.frames = kDefaultHeadlessFrames;
     if (!plan.fixedDt) plan.fixedDt = kHeadlessStep;
     // Nothing asked for: keep frames in the data directory, so that a run
     // without a display still shows what it played.
-    if (!plan.lastShot && plan.shotEvery == 0) {
+    if (!plan.lastShot && plan.shotEvery == 0 && !options.autoplay) {
       plan.shotDir = data.path() / "screenshots";
       plan.shotEvery = kDefaultShotEvery;
       plan.lastShot = plan.shotDir / "last.png";
     }
   }
   if (!prepareFolder(plan.shotDir, err)) return 2;
+  if (contactSheet && !prepareFolder(contactSheet->parent_path(), err)) return 2;
   if (plan.lastShot && !prepareFolder(plan.lastShot->parent_path(), err)) return 2;
   if (!plan.headlessReason.empty())
     out << "glyph: " << plan.headlessReason << "; running headless at " << options.headlessSize.width << "x"
@@ -173,6 +181,17 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     engine.input().play(std::move(*script), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
   }
 
+  using Clock = std::chrono::steady_clock;
+  std::unique_ptr<autoplay::AutoplayRun> autoplay;
+  if (options.autoplay) {
+    autoplay::AutoplayRunOptions run;
+    run.player.levels = *options.autoplay;
+    run.player.mistakes = options.mistakes;
+    run.player.seed = options.seed.value_or(static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()));
+    run.contactSheet = contactSheet;
+    autoplay = std::make_unique<autoplay::AutoplayRun>(engine, run, out);
+  }
+
   eng::Renderer renderer(target, {assets}, log);
   FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
   int shotsWritten = 0;
@@ -184,7 +203,6 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
       shotFailed = true;
   };
 
-  using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
   long frame = 0;
   bool quit = false;
@@ -203,16 +221,25 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     const eng::PixelSize size = target.pixelSize();
     engine.screen().setSize(size.width, size.height);
 
+    if (autoplay) {
+      autoplay->beforeFrame();
+      if (autoplay->finished()) break;
+    }
     const auto now = Clock::now();
     const float realDt = std::chrono::duration<float>(now - previous).count();
     previous = now;
     engine.frame(plan.fixedDt.value_or(realDt));
-    renderer.draw(engine.world());
     ++frame;
 
     const bool lastFrame = quit || (plan.frames && frame == *plan.frames);
-    if (plan.shotEvery > 0 && frame % plan.shotEvery == 0) writeShot(numberedShot(plan.shotDir, frame));
+    const bool everyShot = plan.shotEvery > 0 && frame % plan.shotEvery == 0;
+    const bool keepForAutoplay = autoplay && autoplay->wantsPicture();
+    // Without drawing, only the frames that are kept are drawn.
+    if (options.noDraw && plan.headless && !everyShot && !(plan.lastShot && lastFrame) && !keepForAutoplay) continue;
+    renderer.draw(engine.world());
+    if (everyShot) writeShot(numberedShot(plan.shotDir, frame));
     if (plan.lastShot && lastFrame) writeShot(*plan.lastShot);
+    if (keepForAutoplay) autoplay->keepPicture(target.capture());
     renderer.present();
     if (window) std::this_thread::sleep_for(pacer.delayAfterPresent(Clock::now()));
   }
@@ -236,6 +263,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     err << "glyph: a screenshot could not be written (see the log)\n";
     return 1;
   }
+  if (autoplay && !autoplay->finish(log)) return 1;
   return 0;
 }
 

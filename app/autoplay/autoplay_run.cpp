@@ -1,0 +1,113 @@
+#include "app/autoplay/autoplay_run.h"
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+#include "core/game_manager.h"
+#include "platform/base/log.h"
+#include "platform/runtime/engine.h"
+#include "screens/finish.h"
+
+namespace glyph::autoplay {
+
+namespace {
+
+std::string caption(const LevelRecord& r) {
+  std::string text = "#" + std::to_string(r.shownNumber) + " " + std::string(kindName(r.kind));
+  if (r.outcome != Outcome::Solved) text += r.outcome == Outcome::Failed ? " - failed" : " - skipped";
+  return text;
+}
+
+}  // namespace
+
+AutoplayRun::AutoplayRun(eng::Engine& engine, AutoplayRunOptions options, std::ostream& out)
+    : engine_(engine),
+      options_(std::move(options)),
+      out_(out),
+      player_(engine, options_.player, [this](const LevelRecord& r) { onLevel(r); }),
+      started_(std::chrono::steady_clock::now()) {}
+
+void AutoplayRun::beforeFrame() {
+  if (!announced_ && GameManager::Instance) {
+    const GameManager& game = *GameManager::Instance;
+    const std::size_t titles = game.finishPage ? game.finishPage->allTitleIcons.size() : 0;
+    out_ << "autoplay: playing " << options_.player.levels << " levels (lists: normal " << game.allNormalLevels.size()
+         << ", special " << game.allSpecialLevels.size() << "; titles " << titles << ")" << std::endl;
+    announced_ = true;
+  }
+  player_.beforeFrame();
+}
+
+void AutoplayRun::keepPicture(const eng::RgbaImage& frame) {
+  picture_ = frame;
+  player_.pictureKept();
+}
+
+void AutoplayRun::onLevel(const LevelRecord& record) {
+  out_ << "autoplay: " << describe(record) << std::endl;
+  if (options_.contactSheet) sheet_.add(picture_.value_or(eng::RgbaImage{}), caption(record));
+  picture_.reset();
+}
+
+std::string AutoplayRun::summaryText() const {
+  const auto& records = player_.records();
+  int solved = 0, failed = 0, skipped = 0, mistakes = 0;
+  for (const LevelRecord& r : records) {
+    mistakes += r.mistakes;
+    if (r.outcome == Outcome::Solved)
+      ++solved;
+    else if (r.outcome == Outcome::Failed)
+      ++failed;
+    else
+      ++skipped;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  const double gameSeconds = static_cast<double>(player_.framesPlayed()) / options_.frameRate;
+  char line[320];
+  std::string text;
+  std::snprintf(line, sizeof line,
+                "autoplay: %zu levels: %d solved, %d failed, %d skipped; %d wrong moves on purpose\n", records.size(),
+                solved, failed, skipped, mistakes);
+  text += line;
+  std::snprintf(line, sizeof line, "autoplay: %ld frames (%.1f s of game time) in %.2f s: %.1fx real time\n",
+                player_.framesPlayed(), gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
+  text += line;
+  const StoredProgress& p = player_.progress().expected();
+  std::snprintf(line, sizeof line, "autoplay-progress: shown=%d score=%d iq=%d title=%d iq-known=%d solved=%d\n",
+                p.shownNumber, p.score, p.iqProgress, p.titleIndex, player_.progress().iqKnown() ? 1 : 0, solved);
+  text += line;
+  return text;
+}
+
+bool AutoplayRun::finish(eng::Log& log) {
+  bool ok = true;
+  if (!player_.problem().empty()) {
+    out_ << "autoplay: cannot play: " << player_.problem() << std::endl;
+    ok = false;
+  }
+  const std::string summary = summaryText();
+  out_ << summary << std::flush;
+  if (!options_.contactSheet || player_.records().empty()) return ok;
+
+  const std::filesystem::path& sheet = *options_.contactSheet;
+  const std::string heading = "Glyph autoplay: " + std::to_string(player_.records().size()) + " levels";
+  if (!sheet_.save(sheet, heading, log)) {
+    out_ << "autoplay: the contact sheet could not be written (see the log)" << std::endl;
+    return false;
+  }
+  std::filesystem::path textFile = sheet;
+  textFile.replace_extension(".txt");
+  std::ofstream file(textFile);
+  for (const LevelRecord& r : player_.records()) file << describe(r) << "\n";
+  file << summary;
+  if (!file) {
+    out_ << "autoplay: the summary could not be written to " << textFile.string() << std::endl;
+    return false;
+  }
+  out_ << "autoplay: contact sheet of " << sheet_.size() << " levels: " << sheet.string() << "\n"
+       << "autoplay: their summary: " << textFile.string() << std::endl;
+  return ok;
+}
+
+}  // namespace glyph::autoplay

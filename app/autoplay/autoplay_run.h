@@ -1,0 +1,61 @@
+// A whole autoplay run for the program: the player, the report lines as
+// levels end, the pictures for the contact sheet, and the closing summary
+// with the speed of the run. The program calls it around each frame.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/autoplay/autoplayer.h"
+#include "app/autoplay/contact_sheet.h"
+#include "platform/render/rgba_image.h"
+
+namespace eng {
+class Engine;
+class Log;
+}  // namespace eng
+
+namespace glyph::autoplay {
+
+struct AutoplayRunOptions {
+  AutoplayConfig player;
+  // Where the contact sheet goes (a summary text file beside it); none for
+  // no sheet.
+  std::optional<std::filesystem::path> contactSheet;
+  double frameRate = 60;  // frames per second of game time, for the speed
+};
+
+class AutoplayRun {
+ public:
+  AutoplayRun(eng::Engine& engine, AutoplayRunOptions options, std::ostream& out);
+
+  void beforeFrame();
+  bool finished() const { return player_.finished(); }
+  // Whether the frame just run should be drawn and handed to keepPicture.
+  bool wantsPicture() const { return options_.contactSheet && player_.wantsPicture(); }
+  void keepPicture(const eng::RgbaImage& frame);
+
+  // Prints the summary and writes the contact sheet and the summary file.
+  // False when the game could not be played or a file not written.
+  bool finish(eng::Log& log);
+
+  const Autoplayer& player() const { return player_; }
+
+ private:
+  void onLevel(const LevelRecord& record);
+  std::string summaryText() const;
+
+  eng::Engine& engine_;
+  AutoplayRunOptions options_;
+  std::ostream& out_;
+  Autoplayer player_;
+  ContactSheet sheet_;
+  std::optional<eng::RgbaImage> picture_;  // of the level being played
+  std::chrono::steady_clock::time_point started_;
+  bool announced_ = false;
+};
+
+}  // namespace glyph::autoplay

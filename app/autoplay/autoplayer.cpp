@@ -1,0 +1,280 @@
+#include "app/autoplay/autoplayer.h"
+
+#include "ads/vantad_manager.h"
+#include "app/autoplay/board_reader.h"
+#include "app/autoplay/drop_planner.h"
+#include "app/autoplay/link_planner.h"
+#include "app/autoplay/memory_planner.h"
+#include "app/autoplay/result_page.h"
+#include "app/autoplay/tap_planner.h"
+#include "core/game_manager.h"
+#include "core/level.h"
+#include "levels/bonus_level1.h"
+#include "levels/bonus_level2.h"
+#include "levels/draw_level.h"
+#include "levels/half_level.h"
+#include "levels/memo_level.h"
+#include "levels/normallevel_manager.h"
+#include "levels/shadow_level.h"
+#include "platform/input/camera.h"
+#include "platform/runtime/engine.h"
+#include "screens/finish.h"
+
+namespace glyph::autoplay {
+
+namespace {
+
+// Frames to give the game to come up before the player gives up on it.
+constexpr long kGameStartFrames = 120;
+// A level has just been set up: let its first frames pass.
+constexpr int kStartSettleFrames = 6;
+// After a press on the result page, before looking at it again.
+constexpr int kResultSettleFrames = 20;
+// The chance that two tiles are joined by two taps rather than a drag.
+constexpr double kTapLinkChance = 0.3;
+// The picture of a level is kept once this much of its board is done.
+constexpr float kPictureShare = 0.3f;
+
+}  // namespace
+
+Autoplayer::Autoplayer(eng::Engine& engine, AutoplayConfig config, LevelReport report)
+    : engine_(engine), config_(config), report_(std::move(report)), rng_(config.seed) {}
+
+void Autoplayer::beforeFrame() {
+  pictureDue_ = false;
+  if (finished_) return;
+  ++frame_;
+  GameManager* game = GameManager::Instance;
+  if (!game) {
+    if (frame_ > kGameStartFrames) {
+      problem_ = "the scene has no game controller";
+      finished_ = true;
+    }
+    return;
+  }
+  switch (phase_) {
+    case Phase::WaitStart: {
+      bool special = false;
+      int index = -1;
+      Level* level = activeLevel(*game, special, index);
+      const bool pageUp = game->finishPage && game->finishPage->object().activeInHierarchy();
+      if (!level || pageUp) {
+        if (frame_ > kGameStartFrames && records_.empty() && !level) {
+          problem_ = "no level of the game's lists is active";
+          finished_ = true;
+        }
+        return;
+      }
+      beginLevel(*game, *level);
+      play(*game, *level);
+      return;
+    }
+    case Phase::Playing:
+      if (level_) play(*game, *level_);
+      return;
+    case Phase::Result:
+      result(*game);
+      return;
+  }
+}
+
+Level* Autoplayer::activeLevel(const GameManager& game, bool& special, int& index) const {
+  for (const bool fromSpecial : {false, true}) {
+    const auto& list = fromSpecial ? game.allSpecialLevels : game.allNormalLevels;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i] && list[i]->object().activeInHierarchy()) {
+        special = fromSpecial;
+        index = static_cast<int>(i);
+        return list[i];
+      }
+  }
+  return nullptr;
+}
+
+void Autoplayer::beginLevel(GameManager& game, Level& level) {
+  if (!progressStarted_) {
+    StoredProgress start{game.LevelId_show(), game.score(), 0, 0};
+    int titles = 1;
+    if (const Finish* page = game.finishPage) {
+      start.iqProgress = page->currIqProgress();
+      start.titleIndex = page->currTitleIndex();
+      titles = static_cast<int>(page->allTitleIcons.size());
+    }
+    progress_ = ProgressModel(start, titles);
+    progressStarted_ = true;
+  }
+  run_ = {};
+  activeLevel(game, run_.special, run_.index);
+  run_.shownNumber = game.LevelId_show();
+  run_.kind = kindOf(level);
+  if (run_.kind == LevelKind::Unknown) run_.typeName = typeNameOf(level);
+  level_ = &level;
+  memory_.forget();
+  gesture_.reset();
+  settle_ = kStartSettleFrames;
+  pictureTaken_ = false;
+  phase_ = Phase::Playing;
+}
+
+void Autoplayer::play(GameManager& game, Level& level) {
+  ++run_.frames;
+  if (game.finishPage && game.finishPage->object().activeInHierarchy()) {
+    releasePointer();
+    phase_ = Phase::Result;
+    settle_ = 0;
+    return;
+  }
+  if (feedGesture()) {
+    if (!pictureTaken_ && gesture_ && gesture_->progress() >= 0.5f && !pictureDue_ &&
+        solvedShare(level, run_.kind) >= kPictureShare)
+      pictureDue_ = true;
+    return;
+  }
+  if (level.success) return;  // the result page is on its way
+  if (run_.kind == LevelKind::Unknown) return skip(game, Outcome::SkippedUnknown);
+  if (run_.frames > config_.frameLimit) return skip(game, Outcome::SkippedTimeout);
+  if (settle_ > 0) {
+    --settle_;
+    return;
+  }
+  const bool mistake = std::bernoulli_distribution(config_.mistakes)(rng_);
+  const bool preferTaps = std::bernoulli_distribution(kTapLinkChance)(rng_);
+  std::optional<Move> move = plan(level, false, preferTaps);
+  if (!move) return;
+  // Only a move that differs from the right one counts as wrong: on some
+  // boards there is nothing wrong left to do.
+  if (mistake)
+    if (std::optional<Move> wrong = plan(level, true, preferTaps); wrong && *wrong != *move) {
+      move = wrong;
+      ++run_.mistakes;
+    }
+  const eng::Camera* camera = eng::Camera::findMain(engine_.world());
+  if (!camera) return skip(game, Outcome::SkippedTimeout);
+  gesture_.emplace(
+      *move,
+      [camera](eng::Vec2 world) {
+        return camera->worldToScreen(eng::Vec3{world, 0}).xy();
+      },
+      config_.pace);
+  feedGesture();
+}
+
+std::optional<Move> Autoplayer::plan(Level& level, bool mistake, bool preferTaps) {
+  switch (run_.kind) {
+    case LevelKind::PairLinking:
+      return planLink(readLinkBoard(dynamic_cast<const NormallevelManager&>(level)), {mistake, preferTaps});
+    case LevelKind::Half:
+      return planDrop(readHalfBoard(dynamic_cast<const HalfLevel&>(level)), mistake);
+    case LevelKind::Shadow:
+      return planDrop(readShadowBoard(dynamic_cast<const ShadowLevel&>(level)), mistake);
+    case LevelKind::Memory:
+      return planMemory(readMemoryBoard(dynamic_cast<const MemoLevel&>(level), memory_), mistake);
+    case LevelKind::GapFilling:
+      return planDrop(readGapBoard(dynamic_cast<const BonusLevel1&>(level)), mistake);
+    case LevelKind::TwoArea:
+      return planDrop(readSortBoard(dynamic_cast<const BonusLevel2&>(level)), mistake);
+    case LevelKind::Tap:
+      return planTap(readTapBoard(dynamic_cast<const DrawLevel&>(level)), mistake);
+    case LevelKind::Unknown:
+      break;
+  }
+  return std::nullopt;
+}
+
+int Autoplayer::settleFrames() const {
+  // Long enough for the slowest animation a move of the kind can start
+  // (a wrong half flies back in 0.3 s, a picture home in 0.2 s); the
+  // memory board and the gap's strip show by themselves while they are busy.
+  switch (run_.kind) {
+    case LevelKind::Half:
+      return 22;
+    case LevelKind::Shadow:
+      return 16;
+    case LevelKind::TwoArea:
+      return 16;
+    case LevelKind::GapFilling:
+      return 12;
+    case LevelKind::Memory:
+      return 3;
+    case LevelKind::PairLinking:
+    case LevelKind::Tap:
+    case LevelKind::Unknown:
+      break;
+  }
+  return 2;
+}
+
+void Autoplayer::result(GameManager& game) {
+  ++run_.frames;
+  const Finish* page = game.finishPage;
+  const eng::Vec2 screen = engine_.screen().size();
+  const ResultPageView view = page ? readResultPage(*page, screen) : ResultPageView{};
+  if (!view.shown) {
+    releasePointer();
+    endLevel(run_.outcome);
+    return;
+  }
+  if (!pictureTaken_ && !pictureDue_) pictureDue_ = true;  // no move came late enough: the page will do
+  if (feedGesture()) return;
+  run_.outcome = view.passed ? Outcome::Solved : Outcome::Failed;
+  if (run_.frames > config_.frameLimit) return skip(game, Outcome::SkippedTimeout);
+  if (settle_ > 0) {
+    --settle_;
+    return;
+  }
+  std::vector<std::string> names;
+  for (const ResultButton& b : view.buttons) names.push_back(b.name);
+  VANTADManager* ads = VANTADManager::Instance;
+  const bool videoReady = ads && ads->IsRewardReady(VANTADManager::kMutePosition, "glyphcrown");
+  const auto choice = chooseResultButton(names, videoReady);
+  if (!choice) return;
+  if (view.buttons[*choice].name == result_buttons::kIqOffer) progress_.iqUnknown();
+  gesture_.emplace(
+      Move::tap(view.buttons[*choice].centre), [](eng::Vec2 p) { return p; }, config_.pace);
+  settle_ = kResultSettleFrames;
+  feedGesture();
+}
+
+void Autoplayer::skip(GameManager& game, Outcome outcome) {
+  releasePointer();
+  run_.outcome = outcome;
+  // A level the player cannot finish is left the way the next-level button
+  // leaves one.
+  game.OnNextNormal();
+  endLevel(outcome);
+}
+
+void Autoplayer::endLevel(Outcome outcome) {
+  run_.outcome = outcome;
+  records_.push_back(run_);
+  progress_.levelLeft(run_);
+  if (report_) report_(run_);
+  level_ = nullptr;
+  phase_ = Phase::WaitStart;
+  if (static_cast<int>(records_.size()) >= config_.levels) finished_ = true;
+}
+
+bool Autoplayer::feedGesture() {
+  if (!gesture_) return false;
+  if (gesture_->done()) {
+    gesture_.reset();
+    settle_ = std::max(settle_, phase_ == Phase::Playing ? settleFrames() : 0);
+    return false;
+  }
+  push(gesture_->next());
+  return true;
+}
+
+void Autoplayer::releasePointer() {
+  gesture_.reset();
+  if (pointerDown_) push({eng::PointerEvent::Kind::Up, pointerAt_});
+}
+
+void Autoplayer::push(const eng::PointerEvent& event) {
+  pointerAt_ = event.position;
+  if (event.kind == eng::PointerEvent::Kind::Down) pointerDown_ = true;
+  if (event.kind == eng::PointerEvent::Kind::Up) pointerDown_ = false;
+  engine_.input().pushEvent(event);
+}
+
+}  // namespace glyph::autoplay

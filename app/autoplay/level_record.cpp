@@ -1,0 +1,34 @@
+#include "app/autoplay/level_record.h"
+
+#include <cstdio>
+
+namespace glyph::autoplay {
+
+std::string_view outcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Solved:
+      return "solved";
+    case Outcome::Failed:
+      return "failed";
+    case Outcome::SkippedUnknown:
+      return "skipped (kind not known)";
+    case Outcome::SkippedTimeout:
+      return "skipped (frame limit)";
+  }
+  return "?";
+}
+
+std::string describe(const LevelRecord& record) {
+  std::string kind(kindName(record.kind));
+  if (record.kind == LevelKind::Unknown && !record.typeName.empty()) kind += " " + record.typeName;
+  char line[256];
+  std::snprintf(line, sizeof line, "level %4d  %-7s %3d  %-13s %6ld frames  %s", record.shownNumber,
+                record.special ? "special" : "normal", record.index, kind.c_str(), record.frames,
+                std::string(outcomeName(record.outcome)).c_str());
+  std::string text = line;
+  if (record.mistakes > 0)
+    text += "  (" + std::to_string(record.mistakes) + (record.mistakes == 1 ? " wrong move)" : " wrong moves)");
+  return text;
+}
+
+}  // namespace glyph::autoplay

@@ -1,0 +1,34 @@
+// One level as the player played it, for its report line: which level it
+// was (the number shown, its list and index, its kind), how many frames it
+// took and how it ended.
+#pragma once
+
+#include <string>
+
+#include "app/autoplay/level_kind.h"
+
+namespace glyph::autoplay {
+
+enum class Outcome {
+  Solved,
+  Failed,          // judged wrong; the result page restarts it
+  SkippedUnknown,  // a kind the player does not know
+  SkippedTimeout,  // not finished within the frame limit
+};
+
+struct LevelRecord {
+  int shownNumber = 0;
+  bool special = false;  // from the special list, else the normal one
+  int index = -1;        // in its list
+  LevelKind kind = LevelKind::Unknown;
+  std::string typeName;  // the level component's type, for an unknown kind
+  long frames = 0;       // from the start of the level until it was left
+  int mistakes = 0;      // wrong moves made on purpose
+  Outcome outcome = Outcome::Solved;
+};
+
+std::string_view outcomeName(Outcome outcome);
+// "level  12  normal  11  pair-linking    612 frames  solved"
+std::string describe(const LevelRecord& record);
+
+}  // namespace glyph::autoplay

@@ -1,0 +1,43 @@
+// The progress the game should have stored after the levels the player
+// played: the shown level number, the score and the IQ bar with its title.
+// A soak compares it with what the store holds.
+#pragma once
+
+#include "app/autoplay/level_record.h"
+
+namespace glyph::autoplay {
+
+struct StoredProgress {
+  int shownNumber = 1;
+  int score = 0;
+  int iqProgress = 0;  // 0..100 within the title
+  int titleIndex = 0;
+  friend bool operator==(const StoredProgress&, const StoredProgress&) = default;
+};
+
+class ProgressModel {
+ public:
+  ProgressModel() = default;
+  // titleCount: how many titles the result page has; the last one stays.
+  ProgressModel(StoredProgress start, int titleCount) : now_(start), titleCount_(titleCount) {}
+
+  // A level was left: a solved one scored 10 and raised the bar by 5 (30
+  // for the kinds that count as special levels); every way out but the
+  // retry moved the shown number on.
+  void levelLeft(const LevelRecord& record);
+  // An IQ video whose reward is not known to the player: the bar is no
+  // longer predictable.
+  void iqUnknown() { iqKnown_ = false; }
+
+  const StoredProgress& expected() const { return now_; }
+  bool iqKnown() const { return iqKnown_; }
+
+ private:
+  void addIq(int iq);
+
+  StoredProgress now_;
+  int titleCount_ = 1;
+  bool iqKnown_ = true;
+};
+
+}  // namespace glyph::autoplay
