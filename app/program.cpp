@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 #include <thread>
+#include <cstdlib>
 #include <vector>
 
 #include "app/frame_pacer.h"
@@ -107,6 +108,8 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   engineOptions.screenHeight = options.headlessSize.height;
   engineOptions.seed = options.seed;
   engineOptions.audio = !plan.headless;
+  // The game talks to its tracker; GLYPH_OFFLINE keeps a run on this machine.
+  engineOptions.network = std::getenv("GLYPH_OFFLINE") == nullptr;
   // Autoplay reports each level itself; the game's log lines go to the log file only.
   if (options.autoplay) engineOptions.logToStderr = false;
   eng::Engine engine(engineOptions);
