@@ -44,7 +44,8 @@ function(glyph_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE GLYPH_ASSET_DIR="${GLYPH_ASSET_DIR}"
                                              GLYPH_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # No test reaches beyond this machine, whatever the program under test would do.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT GLYPH_OFFLINE=1)
 endfunction()
 
 # glyph_bench(NAME SOURCES file... DEPS target...)

@@ -9,6 +9,7 @@
 #include "infra/main_thread_dispatcher.h"
 #include "platform/net/curl_global.h"
 #include "platform/net/curl_http_client.h"
+#include "platform/net/loopback_only_http_client.h"
 #include "platform/os/desktop_os.h"
 #include "platform/os/fake_os.h"
 #include "platform/runtime/engine.h"
@@ -65,6 +66,13 @@ eng::RecordingSocial::Options socialOptions(const eng::Engine& engine) {
   return o;
 }
 
+std::unique_ptr<eng::HttpClient> makeHttp(eng::Engine& engine, eng::CurlGlobal& curl, const eng::PostToMain& post) {
+  auto curlClient = std::make_unique<eng::CurlHttpClient>(curl, engine.log(), post,
+                                                          eng::CurlHttpClient::Options::fromSettings(engine.settings()));
+  if (engine.options().network) return curlClient;
+  return std::make_unique<eng::LoopbackOnlyHttpClient>(std::move(curlClient), post);
+}
+
 std::unique_ptr<eng::OsServices> makeOs(eng::Engine& engine, const eng::PostToMain& post) {
   const auto& dir = engine.options().dataDir;
   if (dir)
@@ -82,8 +90,7 @@ GameServices::GameServices(eng::Engine& engine)
       alive_(std::make_shared<const bool>(true)),
       curl_(std::make_unique<eng::CurlGlobal>()),
       os_(makeOs(engine, postToMain(alive_))),
-      http_(std::make_unique<eng::CurlHttpClient>(*curl_, engine.log(), postToMain(alive_),
-                                                  eng::CurlHttpClient::Options::fromSettings(engine.settings()))),
+      http_(makeHttp(engine, *curl_, postToMain(alive_))),
       analytics_(std::make_unique<eng::RecordingAnalytics>(analyticsOptions(engine), delayedPost(alive_))),
       social_(std::make_unique<eng::RecordingSocial>(socialOptions(engine), delayedPost(alive_))),
       marketing_(std::make_unique<eng::RecordingMarketing>(recordFile(engine, kMarketingRecord))),

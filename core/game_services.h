@@ -8,6 +8,7 @@
 // stand-ins append their JSON lines to files there; without one (tests) the
 // OS is an in-memory fake whose advertising requests wait for an answer, so
 // nothing leaves the process, and the stand-ins keep their lines in memory.
+// HTTP reaches beyond this machine only when the engine's options allow it.
 #pragma once
 
 #include <memory>
@@ -15,8 +16,8 @@
 
 namespace eng {
 class CurlGlobal;
-class CurlHttpClient;
 class Engine;
+class HttpClient;
 class OsServices;
 class RecordingAnalytics;
 class RecordingMarketing;
@@ -56,7 +57,7 @@ class GameServices {
   std::shared_ptr<const bool> alive_;
   std::unique_ptr<eng::CurlGlobal> curl_;
   std::unique_ptr<eng::OsServices> os_;
-  std::unique_ptr<eng::CurlHttpClient> http_;
+  std::unique_ptr<eng::HttpClient> http_;
   std::unique_ptr<eng::RecordingAnalytics> analytics_;
   std::unique_ptr<eng::RecordingSocial> social_;
   std::unique_ptr<eng::RecordingMarketing> marketing_;

@@ -39,6 +39,11 @@ struct EngineOptions {
   bool logToStderr = true;
   // Sounds through the audio device; off for tests and headless tools.
   bool audio = true;
+  // Requests may leave this machine. Off, only loopback addresses are
+  // reached and every other request fails at once: tests and tools never
+  // touch the outside network, while a server they start on 127.0.0.1 still
+  // answers. The glyph program turns it on.
+  bool network = false;
 };
 
 class Engine {
