@@ -103,6 +103,8 @@ void BonusLevel1::CheckInput() {
 }
 
 void BonusLevel1::pickUp(TileDesp& tile) {
+  if (eng::SceneObject* cross = object().findChild("cross"))
+    if (auto* controller = cross->get<ErrorCrossController>()) controller->Finish();
   StopTutor();
   vibrateSelection();
   currHitTile = &tile;

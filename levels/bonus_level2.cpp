@@ -110,6 +110,8 @@ void BonusLevel2::CheckInput() {
 
 void BonusLevel2::pickUp(TileDesp& tile) {
   landSortedPictures();
+  if (eng::SceneObject* cross = object().findChild("cross"))
+    if (auto* controller = cross->get<ErrorCrossController>()) controller->Finish();
   StopTutor();
   vibrateSelection();
   currHoldTile = &tile;

@@ -27,4 +27,9 @@ void ErrorCrossController::Show(eng::Vec3 pos) {
       });
 }
 
+void ErrorCrossController::Finish() {
+  if (eng::Tweens* tweens = world() ? world()->services().find<eng::Tweens>() : nullptr)
+    tweens->complete(object(), true);
+}
+
 }  // namespace glyph

@@ -11,6 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/shapes/shape.h"
+#include "screens/error_cross_controller.h"
 #include "tests/levels/special_level_fixture.h"
 
 namespace glyph::testing {
@@ -164,6 +165,15 @@ TEST_P(BonusLevel1WrongDrop, ShowsTheCrossAndFliesBackToItsColumnAtHeightMinusFo
   expectStripShows(level, 0);
   EXPECT_TRUE(holds(level, answer)) << "it can be picked up again";
   EXPECT_EQ(successes(), 0) << "a wrong drop is not reported";
+
+  // Back in its column and picked up while the cross is still up: the
+  // pick-up stops every tween, and must not freeze the cross on the board.
+  run(BonusLevel1::kFlySeconds + kStep);
+  ASSERT_TRUE(cross->activeSelf());
+  press(at(answer));
+  ASSERT_EQ(level.currHitTile, answer);
+  run(ErrorCrossController::kGrowSeconds + ErrorCrossController::kStaySeconds);
+  EXPECT_FALSE(cross->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, BonusLevel1WrongDrop,

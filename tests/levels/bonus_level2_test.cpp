@@ -197,6 +197,8 @@ TEST_F(BonusLevel2Test, APickUpStopsAPictureFlyingBackWhereItIsAndItCanBeTakenTh
   EXPECT_GT(distance(caught, at(level.waitZone)), 0.5f);
   press(caught);
   EXPECT_EQ(level.currHoldTile, waiting);
+  run(0.5f);
+  EXPECT_FALSE(level.object().findChild("cross")->activeSelf()) << "the cross does not freeze on the board";
   release(caught);
 }
 
