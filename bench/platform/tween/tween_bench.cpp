@@ -1,7 +1,8 @@
 // The cost of playing many tweens at once: 10,000 float tweens with the same
 // curve (in-out quadratic) moved one frame at a time, ours next to the
 // tweeny library's. Each reports the time per tween update; the side-by-side
-// case plays both sets in alternation within one run, reports both times and
+// case plays both sets in alternation within one run (after a few untimed
+// frames, each set going first every other frame), reports both times and
 // their ratio, and fails when ours costs more. A move tween on scene objects
 // is measured for information.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,10 @@ constexpr int kTweens = 10'000;
 constexpr int kDurationMs = 60'000;
 constexpr int kFramesPerBuild = 50'000;
 constexpr int kStepMs = 1;
+// Frames played untimed before the side-by-side measure, and the fewest
+// measured frames a verdict is drawn from.
+constexpr int kWarmUpFrames = 20;
+constexpr int kJudgedFrames = 100;
 
 // Our tweens, each writing its value into a slot of `values`.
 class OurSet {
@@ -113,16 +118,36 @@ void BM_FloatTweens_OursVsTweeny(benchmark::State& state) {
   OurSet ours;
   TweenySet theirs;
   Stopwatch::duration oursTime{}, theirsTime{};
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    ours.prepare();
+    theirs.prepare();
+    ours.frame();
+    theirs.frame();
+  }
+  bool oursFirst = true;
   for (auto _ : state) {
     ours.prepare();
     theirs.prepare();
-    const auto t0 = Stopwatch::now();
-    ours.frame();
-    const auto t1 = Stopwatch::now();
-    theirs.frame();
-    const auto t2 = Stopwatch::now();
-    oursTime += t1 - t0;
-    theirsTime += t2 - t1;
+    // The set played second finds the caches as the first one left them;
+    // taking turns at going first gives neither that place for good.
+    if (oursFirst) {
+      const auto t0 = Stopwatch::now();
+      ours.frame();
+      const auto t1 = Stopwatch::now();
+      theirs.frame();
+      const auto t2 = Stopwatch::now();
+      oursTime += t1 - t0;
+      theirsTime += t2 - t1;
+    } else {
+      const auto t0 = Stopwatch::now();
+      theirs.frame();
+      const auto t1 = Stopwatch::now();
+      ours.frame();
+      const auto t2 = Stopwatch::now();
+      theirsTime += t1 - t0;
+      oursTime += t2 - t1;
+    }
+    oursFirst = !oursFirst;
     benchmark::DoNotOptimize(ours.probe());
     benchmark::DoNotOptimize(theirs.probe());
   }
@@ -132,7 +157,9 @@ void BM_FloatTweens_OursVsTweeny(benchmark::State& state) {
   state.counters["ours_ns_per_update"] = oursNs;
   state.counters["tweeny_ns_per_update"] = theirsNs;
   state.counters["ratio"] = oursNs / theirsNs;
-  if (oursNs > theirsNs)
+  // Google Benchmark first plays one frame to size the run and throws that
+  // run away; a single cold frame says nothing of the per-frame cost.
+  if (state.iterations() >= kJudgedFrames && oursNs > theirsNs)
     state.SkipWithError(
         ("our tween update costs more than tweeny's: ratio " + std::to_string(oursNs / theirsNs)).c_str());
 }
