@@ -83,6 +83,11 @@ void NormallevelManager::Init(eng::SceneObject* fields, eng::LineRenderer* newLi
 
   releaseGame();
   forEachTile(field, [](TileDesp& tile) { tile.OnUnselect(); });
+  // The board starts with nothing selected: a tile selected before a restart
+  // shows no highlight now, and a tap must not link to it.
+  lastTappedTile = nullptr;
+  currSelectTile = nullptr;
+  touchDown = false;
   if (field) {
     for (std::size_t c = 0; c < normalPairs.AllSprites.size() && c < field->AllTiles.size(); ++c) {
       const auto& pictures = normalPairs.AllSprites[c].sprites;

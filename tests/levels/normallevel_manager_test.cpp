@@ -244,6 +244,22 @@ TEST_F(NormallevelManagerTest, EveryInitDealsEachColumnOverItsOwnPlaces) {
   EXPECT_EQ(firstColumnSides.size(), 2u);
 }
 
+// A restart deals a fresh board with no tile highlighted; a tile selected
+// before it must not be linked by the first tap after it.
+TEST_F(NormallevelManagerTest, ARestartForgetsTheSelectedTile) {
+  NormallevelManager& level = play("normal_01");
+  TileDesp& selected = tile(0, 0);
+  tap(selected);
+  ASSERT_EQ(level.lastTappedTile, &selected);
+  start(level);
+  // The field's tiles are dealt again: one of the other column now.
+  TileDesp& other = tile(1 - selected.colum, 1);
+  tap(other);
+  EXPECT_TRUE(level.linkedPairs.empty());
+  EXPECT_TRUE(shownLines().empty());
+  EXPECT_EQ(level.lastTappedTile, &other) << "the tap selects, as on a fresh board";
+}
+
 TEST_F(NormallevelManagerTest, TheTutorialDemonstratesALinkUntilTheFirstSolvedLevel) {
   NormallevelManager& level = load("normal_01");
   start(level);
