@@ -201,10 +201,11 @@ std::string NetworkUtils::buildSignedFirstOpenEventParam(ParamMap& params, std::
 std::map<std::string, std::string> NetworkUtils::ParseQueryParameters(std::string_view url) {
   std::map<std::string, std::string> out;
   if (!isAbsoluteUri(url)) return out;
-  std::size_t mark = url.find('?');
+  // A "?" inside the fragment does not start a query.
+  std::string_view beforeFragment = url.substr(0, url.find('#'));
+  std::size_t mark = beforeFragment.find('?');
   if (mark == std::string_view::npos) return out;
-  std::string_view query = url.substr(mark + 1);
-  query = query.substr(0, query.find('#'));
+  std::string_view query = beforeFragment.substr(mark + 1);
 
   for (std::string_view piece : splitDroppingEmpty(query, "&;")) {
     std::vector<std::string_view> parts = splitDroppingEmpty(piece, "=");

@@ -22,6 +22,7 @@ TEST(ParseQueryParameters, SplitsGroupsAndKeepsEscapes) {
       {"https://h/p?=v", {{"v", ""}}},
       {"https://h/p?a==b", {{"a", "b"}}},
       {"https://h/p?a=1;b=2&&c=3#frag", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+      {"https://h/p#tab?utm_campaign=spring", {}},
       {"https://h/p?utm_campaign=spring%20sale&x=", {{"utm_campaign", "spring%20sale"}, {"x", ""}}},
       {"glyph://open?utm_source=fb&=&", {{"utm_source", "fb"}}},
       {"https://h/p", {}},
