@@ -205,6 +205,17 @@ constexpr const char* kEightCards = R"({"objects": [{"name": "Fields", "children
       {"name": "g", "components": [{"type": "TileDesp"}, {"type": "CircleShape"}], "children": [{"name": "cover"}]},
       {"name": "h", "components": [{"type": "TileDesp"}, {"type": "CircleShape"}], "children": [{"name": "cover"}]}]}]}]})";
 
+// Two columns of three: a0 stands past the left edge, b1 on top of b0.
+constexpr const char* kCrampedField = R"({"objects": [{"name": "Fields", "children": [{"name": "Set_3_3",
+    "components": [{"type": "FieldController", "fields": {"AllTiles": [{"tiles": ["@./a0", "@./a1", "@./a2"]}, {"tiles": ["@./b0", "@./b1", "@./b2"]}]}}],
+    "children": [
+      {"name": "a0", "position": [-3.2, 2], "components": [{"type": "TileDesp"}, {"type": "BoxShape", "fields": {"size": [1.5, 1.5]}}]},
+      {"name": "a1", "position": [-1.8, 0], "components": [{"type": "TileDesp"}, {"type": "BoxShape", "fields": {"size": [1.5, 1.5]}}]},
+      {"name": "a2", "position": [-1.8, -2], "components": [{"type": "TileDesp"}, {"type": "BoxShape", "fields": {"size": [1.5, 1.5]}}]},
+      {"name": "b0", "position": [1.8, 2], "components": [{"type": "TileDesp"}, {"type": "BoxShape", "fields": {"size": [1.5, 1.5]}}]},
+      {"name": "b1", "position": [1.8, 1], "components": [{"type": "TileDesp"}, {"type": "BoxShape", "fields": {"size": [1.5, 1.5]}}]},
+      {"name": "b2", "position": [1.8, -2], "components": [{"type": "TileDesp"}, {"type": "BoxShape", "fields": {"size": [1.5, 1.5]}}]}]}]}]})";
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, ContentCheckFinds,
     ::testing::Values(
@@ -219,7 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
                "no field \"Set_3_3\" under the fields node"},
         Broken{"LinkingColumnShort", kLinkingShortColumn.c_str(), kNoFields,
                "Set_3_3 needs 3 pictures in column 1, it has 2"},
-        Broken{"MemoOfEightCards", kMemo.c_str(), kEightCards, "has 8 cards, not a multiple of 6"}),
+        Broken{"MemoOfEightCards", kMemo.c_str(), kEightCards, "has 8 cards, not a multiple of 6"},
+        Broken{"LinkingTilePastTheEdge", kLinkingShortColumn.c_str(), kCrampedField,
+               "tile \"a0\" reaches past the 7.5-unit playing width"},
+        Broken{"LinkingTilesTouching", kLinkingShortColumn.c_str(), kCrampedField, "tiles \"b0\" and \"b1\" touch"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

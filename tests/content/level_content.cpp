@@ -1,6 +1,8 @@
 #include "tests/content/level_content.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/field_controller.h"
 #include "core/level.h"
@@ -15,6 +17,7 @@
 #include "levels/shadow_level.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/scene/scene_object.h"
+#include "platform/shapes/bounds.h"
 #include "platform/shapes/polygon_shape.h"
 #include "platform/shapes/shape.h"
 #include "screens/error_cross_controller.h"
@@ -23,6 +26,7 @@ namespace glyph {
 namespace {
 
 // The playing field is 7.5 units wide; a row of answers two apart fits four.
+constexpr float kPlayingHalfWidth = 3.75f;
 constexpr std::size_t kMostAnswers = 4;
 constexpr std::size_t kMemoDeal = 6;
 
@@ -97,6 +101,26 @@ const FieldController* field(Problems& p, const eng::SceneObject* fields, const 
   return controller;
 }
 
+// A field's tiles must lie within the playing width and apart from each
+// other: a tile past the edge is cut off on a narrow screen, and touching
+// boxes make a touch between two tiles pick either.
+void checkTilePlaces(Problems& p, const FieldController& field, const std::string& name) {
+  std::vector<std::pair<const TileDesp*, eng::Bounds>> boxes;
+  for (const TilesContainer& column : field.AllTiles)
+    for (const TileDesp* t : column.tiles)
+      if (const eng::Shape* shape = t ? t->object().get<eng::Shape>() : nullptr)
+        boxes.emplace_back(t, shape->worldBounds());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const auto& [tile, box] = boxes[i];
+    if (box.min.x < -kPlayingHalfWidth || box.max.x > kPlayingHalfWidth)
+      p.add("field " + name + ": tile \"" + tile->object().name() + "\" reaches past the 7.5-unit playing width");
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      if (box.intersects(boxes[j].second))
+        p.add("field " + name + ": tiles \"" + tile->object().name() + "\" and \"" + boxes[j].first->object().name() +
+              "\" touch");
+  }
+}
+
 void checkLinking(Problems& p, const NormallevelManager& level, const eng::SceneObject* fields) {
   const Shape shape = shapeOf(level.FieldType);
   const std::string name(setTypeName(level.FieldType));
@@ -126,6 +150,7 @@ void checkLinking(Problems& p, const NormallevelManager& level, const eng::Scene
     for (const TileDesp* t : tiles)
       if (!t || !t->object().get<eng::Shape>()) p.add("field " + name + " has a tile without a collision shape");
   }
+  checkTilePlaces(p, *f, name);
 }
 
 void checkMemo(Problems& p, const MemoLevel& level, const eng::SceneObject* fields) {
@@ -148,6 +173,7 @@ void checkMemo(Problems& p, const MemoLevel& level, const eng::SceneObject* fiel
     }
   if (cards == 0 || cards % kMemoDeal != 0)
     p.add("playfield " + level.fieldName + " has " + std::to_string(cards) + " cards, not a multiple of 6");
+  checkTilePlaces(p, *f, level.fieldName);
 }
 
 void checkHalf(Problems& p, const HalfLevel& level) {
