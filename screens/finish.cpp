@@ -160,7 +160,18 @@ void Finish::Show(bool passed, int currLvId, bool isSpecial) {
   if (eng::SceneObject* fail = failContent.get()) fail->setActive(!passed);
   object().setActive(true);
   showTitle();
-  if (passed) addProgress(isSpecial ? kSpecialIq : kNormalIq);
+  if (passed) {
+    addProgress(isSpecial ? kSpecialIq : kNormalIq);
+  } else {
+    // A failure adds nothing, but the bar and its label, shared with the
+    // success layout, would otherwise show what they held before (their
+    // authored 0% right after start-up).
+    finishBarTweens();
+    stopCountUp();
+    const int stored = currIqProgress();
+    if (eng::UiSlider* bar = progress.get()) bar->setValue(static_cast<float>(stored) / 100.0f);
+    setLabel(stored);
+  }
   if (game) game->ShowCross();
 }
 
@@ -342,15 +353,17 @@ void Finish::addProgress(int iq) {
   eng::Weak<Finish> self = weakAs<Finish>();
   if (start + iq >= kLevelUpAt) {
     startCountUp(start, kLevelUpAt);
+    // Only the tween to a full bar: a second one, to the old value that is
+    // still stored, would hold the bar still over the same half second
+    // (played after it, it wins every frame) while the label counts to 100,
+    // and the level-up step cuts it short unfinished anyway.
     tweenBar(1.0f, kBarDelay, [self, start, iq] {
       if (Finish* page = self.get()) page->levelUp(start, iq);
     });
-  } else {
-    startCountUp(start, start + iq);
-    setCurrIqProgress(start + iq);
+    return;
   }
-  // In a level-up the stored value is still the old one here; the level-up
-  // step cuts this tween short before it lands.
+  startCountUp(start, start + iq);
+  setCurrIqProgress(start + iq);
   tweenBar(static_cast<float>(currIqProgress()) / 100.0f, kBarDelay, [self] {
     if (Finish* page = self.get()) page->setLabel(page->currIqProgress());
   });

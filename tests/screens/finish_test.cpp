@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -95,7 +96,10 @@ TEST_F(ResultPage, OffersStayStillUntilTheyAreIn) {
 }
 
 TEST_F(ResultPage, FailureShowsTheFailButtonGrowingIn) {
+  finish->setCurrIqProgress(45);
   finish->Show(false, 7, false);
+  EXPECT_FLOAT_EQ(finish->progress->value(), 0.45f) << "the bar shows the progress as it stands";
+  EXPECT_EQ(percent(), "45%");
   EXPECT_FALSE(finish->successContent->activeSelf());
   EXPECT_TRUE(finish->failContent->activeSelf());
   EXPECT_EQ(failButton().localScale(), (eng::Vec3{0, 0, 0}));
@@ -103,7 +107,7 @@ TEST_F(ResultPage, FailureShowsTheFailButtonGrowingIn) {
   EXPECT_GT(failButton().localScale().x, 0.0f);
   run(0.3f);
   EXPECT_EQ(failButton().localScale(), eng::Vec3::one());
-  EXPECT_EQ(finish->currIqProgress(), 0) << "a failure earns nothing";
+  EXPECT_EQ(finish->currIqProgress(), 45) << "a failure earns nothing";
 }
 
 TEST_F(ResultPage, ShowsTheCurrentTitle) {
@@ -162,11 +166,17 @@ TEST_P(IqProgress, CountsUpAndLevelsUpAtOneHundred) {
   finish->Show(true, 7, c.special);
 
   Names seen{percent()};
+  float peak = finish->progress->value();
   for (int i = 0; i < 200; ++i) {
     frame();
     if (percent() != seen.back()) seen.push_back(percent());
+    peak = std::max(peak, finish->progress->value());
   }
   EXPECT_EQ(seen, c.labels);
+  const bool levelUp = c.storedTitle != c.title || c.stored < c.start;
+  // Within a percent: a full bar drops to 0 in the very frame it lands.
+  EXPECT_NEAR(peak, levelUp ? 1.0f : static_cast<float>(c.stored) / 100.0f, 0.01f)
+      << "the bar rises to where the label counts, full before a level-up";
   EXPECT_EQ(finish->currIqProgress(), c.stored);
   EXPECT_EQ(finish->currTitleIndex(), c.storedTitle);
   EXPECT_FLOAT_EQ(finish->progress->value(), static_cast<float>(c.stored) / 100.0f);
