@@ -174,6 +174,15 @@ const std::string kGapShortSeries = level(
     "gap",
     R"({"type": "BonusLevel1", "fields": {"Group": [{"content": ["emoji:1️⃣", "emoji:2️⃣", "emoji:3️⃣"]}]}})",
     std::string(kTile) + R"(, {"name": "cross"}, {"name": "pad", "components": [{"type": "BoxShape"}]})");
+const std::string kGapSameAnswers = level(
+    "gap",
+    R"({"type": "BonusLevel1", "fields": {"Group": [{"content": ["emoji:1️⃣", "emoji:2️⃣", "emoji:3️⃣", "emoji:4️⃣"]},
+        {"content": ["emoji:🐣", "emoji:🐣", "emoji:🐣", {"emoji": "4️⃣", "size": [1.5, 1.5]}]}]}})",
+    std::string(kTile) + R"(, {"name": "cross"})");
+const std::string kSortPictureInBoth = level(
+    "sort",
+    R"({"type": "BonusLevel2", "fields": {"Group": [{"content": ["emoji:🐄", "emoji:🦆"]}, {"content": ["emoji:🐟", "emoji:🦆"]}]}})",
+    std::string(kTile));
 const std::string kSortWithoutWaitZone = level(
     "sort",
     R"({"type": "BonusLevel2", "fields": {"Group": [{"content": ["emoji:🐄", "emoji:🐘"]}, {"content": ["emoji:🐟", "emoji:🐙"]}]}})",
@@ -223,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"TapPartWithoutSprite", kTapWithoutSprite.c_str(), kNoFields, "part \"nose\" has no sprite"},
         Broken{"GapWithoutStrip", kGapWithoutStrip.c_str(), kNoFields, "no child \"pad\""},
         Broken{"GapSeriesOfThree", kGapShortSeries.c_str(), kNoFields, "series 0 has 3 pictures"},
+        Broken{"GapSeriesWithTheSameAnswer", kGapSameAnswers.c_str(), kNoFields, "series 0 and 1 have the same answer"},
+        Broken{"SortPictureInBothCategories", kSortPictureInBoth.c_str(), kNoFields, "category 1 repeats a picture"},
         Broken{"SortWithoutWaitZone", kSortWithoutWaitZone.c_str(), kNoFields, "no child \"wait zone\""},
         Broken{"HalfWithoutUpHalf", kHalfWithoutUpHalf.c_str(), kNoFields, "no child \"up half\""},
         Broken{"ShadowWithoutTemplate", kShadowWithoutTemplate.c_str(), kNoFields, "no child \"shadow tile\""},

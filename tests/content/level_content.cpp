@@ -1,5 +1,8 @@
 #include "tests/content/level_content.h"
 
+#include <map>
+#include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -228,6 +231,15 @@ void checkGapFilling(Problems& p, const BonusLevel1& level) {
       p.add("series " + std::to_string(g) + " has " + std::to_string(content.size()) + " pictures, not 4");
     p.pictures(content, "series " + std::to_string(g));
   }
+  // Answers that look alike leave the player guessing which one fits.
+  std::map<std::string, std::size_t> answers;
+  for (std::size_t g = 0; g < level.Group.size(); ++g) {
+    const auto& content = level.Group[g].content;
+    if (content.size() < BonusLevel1::kPadCount || content.back().empty()) continue;
+    const auto [first, fresh] = answers.emplace(content.back().texture, g);
+    if (!fresh)
+      p.add("series " + std::to_string(first->second) + " and " + std::to_string(g) + " have the same answer");
+  }
 }
 
 void checkTwoAreas(Problems& p, const BonusLevel2& level) {
@@ -250,6 +262,12 @@ void checkTwoAreas(Problems& p, const BonusLevel2& level) {
   if (level.Group[1].content.size() > slots)
     p.add("the second category has more pictures than its row has slots (" + std::to_string(slots) + ")");
   for (std::size_t g = 0; g < 2; ++g) p.pictures(level.Group[g].content, "category " + std::to_string(g));
+  // A picture shown twice could belong to either area.
+  std::set<std::string> seen;
+  for (std::size_t g = 0; g < 2; ++g)
+    for (const eng::Sprite& picture : level.Group[g].content)
+      if (!picture.empty() && !seen.insert(picture.texture).second)
+        p.add("category " + std::to_string(g) + " repeats a picture (" + picture.texture + ")");
 }
 
 void checkTap(Problems& p, const DrawLevel& level) {
