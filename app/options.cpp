@@ -129,6 +129,13 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
       const auto n = parseNumber<int>(*v);
       if (!n || *n < 1) return fail("--autoplay wants a whole number of levels above 0, not '" + std::string(*v) + "'");
       o.autoplay = *n;
+    } else if (name == "--headless-autoplay") {
+      const auto v = value();
+      if (!v) return missing();
+      const auto n = parseNumber<int>(*v);
+      if (!n || *n < 1)
+        return fail("--headless-autoplay wants a whole number of levels above 0, not '" + std::string(*v) + "'");
+      o.headlessAutoplay = *n;
     } else if (name == "--mistakes") {
       const auto v = value();
       if (!v) return missing();
@@ -139,6 +146,9 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
     } else if (name == "--no-draw") {
       if (inlineValue) return fail("--no-draw takes no value");
       o.noDraw = true;
+    } else if (name == "--print-progress") {
+      if (inlineValue) return fail("--print-progress takes no value");
+      o.printProgress = true;
     } else if (name == "--contact-sheet") {
       const auto v = value();
       if (!v || v->empty()) return missing();
@@ -175,10 +185,13 @@ std::string usageText(std::string_view programName) {
          "  --deep-link URL            start as if the app was opened through the link URL\n"
          "  --autoplay N               the game plays N levels by itself, one report line each,\n"
          "                             then stops; headless it also writes a contact sheet\n"
+         "  --headless-autoplay N      when the run is headless (asked for, or no window can be\n"
+         "                             opened) and --autoplay is not given, play N levels by itself\n"
          "  --mistakes P               while autoplaying, make a wrong move with chance P (0 to 1)\n"
          "  --no-draw                  headless: draw only the frames that are kept\n"
          "  --contact-sheet FILE       where autoplay puts its pictures of the levels (PNG; default\n"
          "                             when headless: autoplay/contact-sheet.png in the data directory)\n"
+         "  --print-progress           print the progress saved in the data directory and exit\n"
          "\n"
          "A pointer script has one step per line; blank lines and lines starting\n"
          "with '#' are skipped:\n"

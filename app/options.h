@@ -31,12 +31,14 @@ struct Options {
   std::optional<std::filesystem::path> script;
   std::optional<std::uint32_t> seed;
   FrameSize headlessSize;
-  std::optional<std::filesystem::path> assetDir;  // instead of the built-in content
-  std::optional<std::string> deepLink;            // the app was opened through this link
+  std::optional<std::filesystem::path> assetDir;      // instead of the built-in content
+  std::optional<std::string> deepLink;                // the app was opened through this link
   std::optional<int> autoplay;                        // the game plays this many levels by itself
   double mistakes = 0;                                // chance of a wrong move while autoplaying
   bool noDraw = false;                                // headless: draw only the frames that are kept
   std::optional<std::filesystem::path> contactSheet;  // autoplay's pictures of the levels
+  std::optional<int> headlessAutoplay;                // a headless run without --autoplay plays this many levels
+  bool printProgress = false;                         // print the stored progress and exit
 };
 
 struct ParsedOptions {

@@ -3,17 +3,18 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
-#include <cstdlib>
 #include <vector>
 
-#include "app/frame_pacer.h"
 #include "app/autoplay/autoplay_run.h"
+#include "app/frame_pacer.h"
+#include "app/stored_progress.h"
 #include "platform/input/camera.h"
 #include "platform/input/pointer_script.h"
 #include "platform/render/offscreen_target.h"
@@ -23,6 +24,7 @@
 #include "platform/render/window.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/data_directory.h"
+#include "platform/store/sqlite_store.h"
 
 namespace glyph {
 
@@ -73,6 +75,16 @@ bool prepareFolder(const std::filesystem::path& dir, std::ostream& err) {
   return true;
 }
 
+// Reads the store the game would open in this data directory, without
+// starting anything else.
+int printStoredProgress(const eng::DataDirectory& data, std::ostream& out) {
+  eng::Log log;
+  log.setEchoToStderr(true);
+  const eng::SqliteStore store(data.file(eng::SqliteStore::kFileName), log);
+  out << describe(readStoredProgress(store)) << "\n";
+  return store.persistent() ? 0 : 1;
+}
+
 std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
@@ -88,6 +100,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     if (!script) return 2;
   }
   const eng::DataDirectory data = eng::DataDirectory::resolve(options.dataDir);
+  if (options.printProgress) return printStoredProgress(data, out);
   const std::filesystem::path assets = options.assetDir.value_or(GLYPH_ASSET_DIR);
   if (!std::filesystem::is_directory(assets)) {
     err << "glyph: cannot read the assets folder " << assets.string() << "\n";
@@ -111,7 +124,9 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   // The game talks to its tracker; GLYPH_OFFLINE keeps a run on this machine.
   engineOptions.network = std::getenv("GLYPH_OFFLINE") == nullptr;
   // Autoplay reports each level itself; the game's log lines go to the log file only.
-  if (options.autoplay) engineOptions.logToStderr = false;
+  std::optional<int> autoplayLevels = options.autoplay;
+  if (!autoplayLevels && plan.headless) autoplayLevels = options.headlessAutoplay;
+  if (autoplayLevels) engineOptions.logToStderr = false;
   eng::Engine engine(engineOptions);
   eng::Log& log = engine.log();
 
@@ -125,6 +140,10 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
       plan.headless = true;
       plan.headlessReason = "the window cannot be opened";
       session.reset();
+      if (!autoplayLevels && options.headlessAutoplay) {
+        autoplayLevels = options.headlessAutoplay;
+        log.setEchoToStderr(false);
+      }
     }
   }
   if (!session) session = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
@@ -139,15 +158,14 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   plan.shotEvery = options.screenshotEvery;
   plan.shotDir = options.screenshotDir;
   std::optional<std::filesystem::path> contactSheet = options.contactSheet;
-  if (plan.headless && options.autoplay && !contactSheet)
-    contactSheet = data.path() / "autoplay" / "contact-sheet.png";
+  if (plan.headless && autoplayLevels && !contactSheet) contactSheet = data.path() / "autoplay" / "contact-sheet.png";
   if (plan.headless) {
     // Autoplay ends by itself and keeps its own pictures.
-    if (!plan.frames && !options.autoplay) plan.frames = kDefaultHeadlessFrames;
+    if (!plan.frames && !autoplayLevels) plan.frames = kDefaultHeadlessFrames;
     if (!plan.fixedDt) plan.fixedDt = kHeadlessStep;
     // Nothing asked for: keep frames in the data directory, so that a run
     // without a display still shows what it played.
-    if (!plan.lastShot && plan.shotEvery == 0 && !options.autoplay) {
+    if (!plan.lastShot && plan.shotEvery == 0 && !autoplayLevels) {
       plan.shotDir = data.path() / "screenshots";
       plan.shotEvery = kDefaultShotEvery;
       plan.lastShot = plan.shotDir / "last.png";
@@ -186,9 +204,9 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
 
   using Clock = std::chrono::steady_clock;
   std::unique_ptr<autoplay::AutoplayRun> autoplay;
-  if (options.autoplay) {
+  if (autoplayLevels) {
     autoplay::AutoplayRunOptions run;
-    run.player.levels = *options.autoplay;
+    run.player.levels = *autoplayLevels;
     run.player.mistakes = options.mistakes;
     run.player.seed = options.seed.value_or(static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()));
     run.contactSheet = contactSheet;

@@ -15,7 +15,7 @@ namespace {
 
 std::string caption(const LevelRecord& r) {
   std::string text = "#" + std::to_string(r.shownNumber) + " " + std::string(kindName(r.kind));
-  if (r.outcome != Outcome::Solved) text += r.outcome == Outcome::Failed ? " - failed" : " - skipped";
+  if (r.outcome != Outcome::Solved) text += r.outcome == Outcome::Failed ? " - failed" : " - not finished";
   return text;
 }
 
@@ -32,8 +32,9 @@ void AutoplayRun::beforeFrame() {
   if (!announced_ && GameManager::Instance) {
     const GameManager& game = *GameManager::Instance;
     const std::size_t titles = game.finishPage ? game.finishPage->allTitleIcons.size() : 0;
-    out_ << "autoplay: playing " << options_.player.levels << " levels (lists: normal " << game.allNormalLevels.size()
-         << ", special " << game.allSpecialLevels.size() << "; titles " << titles << ")" << std::endl;
+    out_ << "autoplay: playing " << options_.player.levels << " levels from level " << game.LevelId_show()
+         << " with score " << game.score() << " (lists: normal " << game.allNormalLevels.size() << ", special "
+         << game.allSpecialLevels.size() << "; titles " << titles << ")" << std::endl;
     announced_ = true;
   }
   player_.beforeFrame();
@@ -46,13 +47,14 @@ void AutoplayRun::keepPicture(const eng::RgbaImage& frame) {
 
 void AutoplayRun::onLevel(const LevelRecord& record) {
   out_ << "autoplay: " << describe(record) << std::endl;
-  if (options_.contactSheet) sheet_.add(picture_.value_or(eng::RgbaImage{}), caption(record));
+  if (options_.contactSheet && sheet_.size() < kSheetLevels)
+    sheet_.add(picture_.value_or(eng::RgbaImage{}), caption(record));
   picture_.reset();
 }
 
 std::string AutoplayRun::summaryText() const {
   const auto& records = player_.records();
-  int solved = 0, failed = 0, skipped = 0, mistakes = 0;
+  int solved = 0, failed = 0, unfinished = 0, mistakes = 0;
   for (const LevelRecord& r : records) {
     mistakes += r.mistakes;
     if (r.outcome == Outcome::Solved)
@@ -60,15 +62,15 @@ std::string AutoplayRun::summaryText() const {
     else if (r.outcome == Outcome::Failed)
       ++failed;
     else
-      ++skipped;
+      ++unfinished;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   const double gameSeconds = static_cast<double>(player_.framesPlayed()) / options_.frameRate;
   char line[320];
   std::string text;
   std::snprintf(line, sizeof line,
-                "autoplay: %zu levels: %d solved, %d failed, %d skipped; %d wrong moves on purpose\n", records.size(),
-                solved, failed, skipped, mistakes);
+                "autoplay: %zu levels: %d solved, %d failed, %d not finished; %d wrong moves on purpose\n",
+                records.size(), solved, failed, unfinished, mistakes);
   text += line;
   std::snprintf(line, sizeof line, "autoplay: %ld frames (%.1f s of game time) in %.2f s: %.1fx real time\n",
                 player_.framesPlayed(), gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
@@ -83,7 +85,7 @@ std::string AutoplayRun::summaryText() const {
 bool AutoplayRun::finish(eng::Log& log) {
   bool ok = true;
   if (!player_.problem().empty()) {
-    out_ << "autoplay: cannot play: " << player_.problem() << std::endl;
+    out_ << "autoplay: stopped: " << player_.problem() << std::endl;
     ok = false;
   }
   const std::string summary = summaryText();
@@ -91,7 +93,11 @@ bool AutoplayRun::finish(eng::Log& log) {
   if (!options_.contactSheet || player_.records().empty()) return ok;
 
   const std::filesystem::path& sheet = *options_.contactSheet;
-  const std::string heading = "Glyph autoplay: " + std::to_string(player_.records().size()) + " levels";
+  const std::size_t played = player_.records().size();
+  const std::string heading =
+      "Glyph autoplay: " +
+      (sheet_.size() < played ? "the first " + std::to_string(sheet_.size()) + " of " : std::string()) +
+      std::to_string(played) + " levels";
   if (!sheet_.save(sheet, heading, log)) {
     out_ << "autoplay: the contact sheet could not be written (see the log)" << std::endl;
     return false;

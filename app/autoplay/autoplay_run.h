@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -20,6 +21,10 @@ class Log;
 
 namespace glyph::autoplay {
 
+// The contact sheet shows the first levels of a long run; the summary file
+// beside it lists them all.
+inline constexpr std::size_t kSheetLevels = 120;
+
 struct AutoplayRunOptions {
   AutoplayConfig player;
   // Where the contact sheet goes (a summary text file beside it); none for
@@ -35,7 +40,7 @@ class AutoplayRun {
   void beforeFrame();
   bool finished() const { return player_.finished(); }
   // Whether the frame just run should be drawn and handed to keepPicture.
-  bool wantsPicture() const { return options_.contactSheet && player_.wantsPicture(); }
+  bool wantsPicture() const { return options_.contactSheet && sheet_.size() < kSheetLevels && player_.wantsPicture(); }
   void keepPicture(const eng::RgbaImage& frame);
 
   // Prints the summary and writes the contact sheet and the summary file.

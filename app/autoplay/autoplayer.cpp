@@ -59,8 +59,10 @@ void Autoplayer::beforeFrame() {
       Level* level = activeLevel(*game, special, index);
       const bool pageUp = game->finishPage && game->finishPage->object().activeInHierarchy();
       if (!level || pageUp) {
-        if (frame_ > kGameStartFrames && records_.empty() && !level) {
-          problem_ = "no level of the game's lists is active";
+        // The game's first level, or the next one after a result page.
+        if (++waiting_ > (records_.empty() ? kGameStartFrames : config_.frameLimit)) {
+          problem_ = records_.empty() ? "no level of the game's lists is active"
+                                      : "no level started after the last one was left";
           finished_ = true;
         }
         return;
@@ -104,6 +106,7 @@ void Autoplayer::beginLevel(GameManager& game, Level& level) {
     progressStarted_ = true;
   }
   run_ = {};
+  waiting_ = 0;
   activeLevel(game, run_.special, run_.index);
   run_.shownNumber = game.LevelId_show();
   run_.kind = kindOf(level);
@@ -131,8 +134,8 @@ void Autoplayer::play(GameManager& game, Level& level) {
     return;
   }
   if (level.success) return;  // the result page is on its way
-  if (run_.kind == LevelKind::Unknown) return skip(game, Outcome::SkippedUnknown);
-  if (run_.frames > config_.frameLimit) return skip(game, Outcome::SkippedTimeout);
+  if (run_.kind == LevelKind::Unknown) return giveUp(Outcome::UnknownKind, "its kind is not known to the player");
+  if (run_.frames > config_.frameLimit) return giveUp(Outcome::TimedOut, "it was not finished in time");
   if (settle_ > 0) {
     --settle_;
     return;
@@ -149,7 +152,7 @@ void Autoplayer::play(GameManager& game, Level& level) {
       ++run_.mistakes;
     }
   const eng::Camera* camera = eng::Camera::findMain(engine_.world());
-  if (!camera) return skip(game, Outcome::SkippedTimeout);
+  if (!camera) return giveUp(Outcome::TimedOut, "the scene has no main camera to aim through");
   gesture_.emplace(
       *move,
       [camera](eng::Vec2 world) {
@@ -217,7 +220,8 @@ void Autoplayer::result(GameManager& game) {
   if (!pictureTaken_ && !pictureDue_) pictureDue_ = true;  // no move came late enough: the page will do
   if (feedGesture()) return;
   run_.outcome = view.passed ? Outcome::Solved : Outcome::Failed;
-  if (run_.frames > config_.frameLimit) return skip(game, Outcome::SkippedTimeout);
+  if (run_.frames > config_.frameLimit)
+    return giveUp(Outcome::TimedOut, "its result page offered no button to press in time");
   if (settle_ > 0) {
     --settle_;
     return;
@@ -235,13 +239,12 @@ void Autoplayer::result(GameManager& game) {
   feedGesture();
 }
 
-void Autoplayer::skip(GameManager& game, Outcome outcome) {
+void Autoplayer::giveUp(Outcome outcome, const std::string& why) {
   releasePointer();
-  run_.outcome = outcome;
-  // A level the player cannot finish is left the way the next-level button
-  // leaves one.
-  game.OnNextNormal();
   endLevel(outcome);
+  problem_ = "level " + std::to_string(run_.shownNumber) + " (" + (run_.special ? "special " : "normal ") +
+             std::to_string(run_.index) + ", " + std::string(kindName(run_.kind)) + "): " + why;
+  finished_ = true;
 }
 
 void Autoplayer::endLevel(Outcome outcome) {

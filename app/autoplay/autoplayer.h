@@ -33,7 +33,7 @@ struct AutoplayConfig {
   int levels = 1;       // levels to play (a retry counts as a level of its own)
   double mistakes = 0;  // chance of a wrong move, 0..1
   std::uint32_t seed = 1;
-  long frameLimit = 90 * 60;  // frames one level may take before it is skipped
+  long frameLimit = 90 * 60;  // frames one level may take before the player gives up
   GesturePace pace;
 };
 
@@ -49,7 +49,9 @@ class Autoplayer {
   void beforeFrame();
 
   bool finished() const { return finished_; }
-  // Set when the game never came up (no game controller, no camera).
+  // Set when the game never came up (no game controller, no camera), or
+  // when the player met a level it could not finish: a player cannot skip
+  // a level, so the run stops there.
   const std::string& problem() const { return problem_; }
   // True on the frame that should be kept as the level's picture (the
   // board mid-play); the caller draws it and calls pictureKept.
@@ -69,7 +71,7 @@ class Autoplayer {
   void play(GameManager& game, Level& level);
   void result(GameManager& game);
   void endLevel(Outcome outcome);
-  void skip(GameManager& game, Outcome outcome);
+  void giveUp(Outcome outcome, const std::string& why);
   std::optional<Move> plan(Level& level, bool mistake, bool preferTaps);
   int settleFrames() const;
   bool feedGesture();
@@ -85,6 +87,7 @@ class Autoplayer {
   Phase phase_ = Phase::WaitStart;
   long frame_ = 0;
   bool finished_ = false;
+  long waiting_ = 0;  // frames since the last level was left, before the next one started
   std::string problem_;
   std::vector<LevelRecord> records_;
   LevelRecord run_;

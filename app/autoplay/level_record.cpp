@@ -10,10 +10,10 @@ std::string_view outcomeName(Outcome outcome) {
       return "solved";
     case Outcome::Failed:
       return "failed";
-    case Outcome::SkippedUnknown:
-      return "skipped (kind not known)";
-    case Outcome::SkippedTimeout:
-      return "skipped (frame limit)";
+    case Outcome::UnknownKind:
+      return "not played (kind not known)";
+    case Outcome::TimedOut:
+      return "not finished (frame limit)";
   }
   return "?";
 }

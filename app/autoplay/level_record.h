@@ -11,9 +11,9 @@ namespace glyph::autoplay {
 
 enum class Outcome {
   Solved,
-  Failed,          // judged wrong; the result page restarts it
-  SkippedUnknown,  // a kind the player does not know
-  SkippedTimeout,  // not finished within the frame limit
+  Failed,       // judged wrong; the result page restarts it
+  UnknownKind,  // a kind the player does not know: the run stops there
+  TimedOut,     // not finished within the frame limit: the run stops there
 };
 
 struct LevelRecord {

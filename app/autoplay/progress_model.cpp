@@ -12,9 +12,8 @@ constexpr int kLevelUpAt = 100;
 }  // namespace
 
 void ProgressModel::levelLeft(const LevelRecord& record) {
-  if (record.outcome == Outcome::Failed) return;
-  now_.shownNumber += 1;
   if (record.outcome != Outcome::Solved) return;
+  now_.shownNumber += 1;
   now_.score += kScorePerLevel;
   // Every kind but pair-linking reports its success as a special level.
   addIq(record.kind == LevelKind::PairLinking ? kNormalIq : kSpecialIq);

@@ -21,9 +21,9 @@ class ProgressModel {
   // titleCount: how many titles the result page has; the last one stays.
   ProgressModel(StoredProgress start, int titleCount) : now_(start), titleCount_(titleCount) {}
 
-  // A level was left: a solved one scored 10 and raised the bar by 5 (30
-  // for the kinds that count as special levels); every way out but the
-  // retry moved the shown number on.
+  // A level was left: a solved one scored 10, raised the bar by 5 (30 for
+  // the kinds that count as special levels) and moved the shown number on;
+  // a failed or unfinished one changed nothing.
   void levelLeft(const LevelRecord& record);
   // An IQ video whose reward is not known to the player: the bar is no
   // longer predictable.

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "platform/base/log.h"
+#include "platform/render/png_file.h"
 
 namespace glyph {
 namespace {
@@ -69,11 +72,14 @@ class GameProgram : public ::testing::Test {
   fs::path data() const { return dir / "data"; }
 
   // The built program, headless on a small frame, with no display reachable.
-  ProgramRun run(const std::string& args) {
+  ProgramRun run(const std::string& args) { return runWithoutDisplay("--headless --size 90x160 " + args); }
+
+  // The same without asking for headless: the program finds no display.
+  ProgramRun runWithoutDisplay(const std::string& args) {
     const fs::path outputFile = dir / "output.txt";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy '" +
-                                std::string(GLYPH_PROGRAM) + "' --headless --size 90x160 --data-dir '" +
-                                data().string() + "' " + args + " > '" + outputFile.string() + "' 2>&1";
+                                std::string(GLYPH_PROGRAM) + "' --data-dir '" + data().string() + "' " + args + " > '" +
+                                outputFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
   }
@@ -129,6 +135,56 @@ TEST_F(GameProgram, AGameSceneWithErrorsIsRefusedWithTheirText) {
   const ProgramRun missing = run("--frames 1 --assets '" + (dir / "nowhere").string() + "'");
   EXPECT_EQ(missing.exitCode, 2) << missing.output;
   EXPECT_NE(missing.output.find("cannot read the assets folder"), std::string::npos) << missing.output;
+}
+
+// The words "shown=.. score=.. iq=.. title=.." after a line's prefix.
+std::string progressWords(const std::string& output, const std::string& prefix) {
+  std::smatch m;
+  const std::regex line(prefix + R"( (shown=\d+ score=\d+ iq=\d+ title=\d+))");
+  return std::regex_search(output, m, line) ? m[1].str() : std::string();
+}
+
+TEST_F(GameProgram, WithoutADisplayItPlaysByItselfAndLeavesAContactSheetWithItsSummary) {
+  constexpr int kLevels = 4;
+  const ProgramRun r = runWithoutDisplay("--size 180x320 --headless-autoplay " + std::to_string(kLevels) +
+                                         " --mistakes 0.5 --no-draw --seed 3");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+
+  const fs::path sheet = data() / "autoplay" / "contact-sheet.png";
+  const fs::path summary = data() / "autoplay" / "contact-sheet.txt";
+  EXPECT_NE(r.output.find("contact sheet of 4 levels: " + sheet.string()), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(summary.string()), std::string::npos) << r.output;
+
+  // The summary holds each level's line as it was printed, then the totals.
+  std::istringstream text(readFile(summary));
+  std::vector<std::string> levels;
+  for (std::string line; std::getline(text, line);)
+    if (line.starts_with("level ")) {
+      levels.push_back(line);
+      EXPECT_NE(r.output.find("autoplay: " + line), std::string::npos) << line;
+    }
+  EXPECT_EQ(levels.size(), static_cast<std::size_t>(kLevels)) << readFile(summary);
+  EXPECT_NE(readFile(summary).find("autoplay: 4 levels: "), std::string::npos) << readFile(summary);
+
+  // One picture per level, drawn although nothing else was: every cell holds
+  // more than the sheet's backdrop.
+  eng::Log log;
+  const auto image = eng::loadImageFile(sheet, log);
+  ASSERT_TRUE(image) << sheet;
+  constexpr int kGap = 12, kThumb = 240, kHeading = 56;
+  ASSERT_EQ(image->width(), kGap + kLevels * (kThumb + kGap));
+  for (int i = 0; i < kLevels; ++i) {
+    const eng::Rgba8 middle = image->at(kGap + i * (kThumb + kGap) + kThumb / 2, kHeading + 200);
+    EXPECT_NE(middle, (eng::Rgba8{34, 38, 52, 255})) << "level " << i << " has no picture";
+  }
+
+  // What the game stored is what the player expected it to.
+  const std::string expected = progressWords(r.output, "autoplay-progress:");
+  ASSERT_FALSE(expected.empty()) << r.output;
+  const ProgramRun stored = runWithoutDisplay("--print-progress");
+  ASSERT_EQ(stored.exitCode, 0) << stored.output;
+  EXPECT_EQ(progressWords(stored.output, "stored-progress:"), expected) << stored.output;
 }
 
 }  // namespace

@@ -11,9 +11,32 @@ namespace {
 ParsedOptions parse(std::vector<std::string_view> args) { return parseOptions(args); }
 
 TEST(Options, EveryOptionIsRead) {
-  const ParsedOptions p = parse({"--data-dir", "/tmp/g", "--headless", "--frames", "5", "--fixed-dt=0.02",
-                                 "--screenshot", "out.png", "--screenshot-every", "10", "shots", "--script", "play.txt",
-                                 "--seed", "4294967295", "--size", "720x1280"});
+  const ParsedOptions p = parse({"--data-dir",
+                                 "/tmp/g",
+                                 "--headless",
+                                 "--frames",
+                                 "5",
+                                 "--fixed-dt=0.02",
+                                 "--screenshot",
+                                 "out.png",
+                                 "--screenshot-every",
+                                 "10",
+                                 "shots",
+                                 "--script",
+                                 "play.txt",
+                                 "--seed",
+                                 "4294967295",
+                                 "--size",
+                                 "720x1280",
+                                 "--autoplay",
+                                 "36",
+                                 "--mistakes",
+                                 "0.25",
+                                 "--no-draw",
+                                 "--contact-sheet",
+                                 "sheet.png",
+                                 "--headless-autoplay=12",
+                                 "--print-progress"});
   ASSERT_EQ(p.outcome, ParsedOptions::Outcome::Run) << p.error;
   const Options& o = p.options;
   EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/g"));
@@ -26,6 +49,12 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o.script, std::filesystem::path("play.txt"));
   EXPECT_EQ(o.seed, 4294967295u);
   EXPECT_EQ(o.headlessSize, (FrameSize{720, 1280}));
+  EXPECT_EQ(o.autoplay, 36);
+  EXPECT_DOUBLE_EQ(o.mistakes, 0.25);
+  EXPECT_TRUE(o.noDraw);
+  EXPECT_EQ(o.contactSheet, std::filesystem::path("sheet.png"));
+  EXPECT_EQ(o.headlessAutoplay, 12);
+  EXPECT_TRUE(o.printProgress);
 }
 
 TEST(Options, DefaultsWithoutArguments) {
@@ -66,6 +95,11 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
       {{"--screenshot-every", "0", "dir"}, "above 0"},
       {{"--headless=yes"}, "takes no value"},
       {{"--data-dir="}, "--data-dir needs a value"},
+      {{"--autoplay", "0"}, "above 0"},
+      {{"--headless-autoplay", "many"}, "'many'"},
+      {{"--mistakes", "1.5"}, "from 0 to 1"},
+      {{"--mistakes", "nan"}, "from 0 to 1"},
+      {{"--print-progress=yes"}, "takes no value"},
   };
   for (const Case& c : cases) {
     const ParsedOptions p = parse(c.args);

@@ -46,6 +46,7 @@ std::string playOnce(StartAt start, LevelRecord& record) {
 TEST(EveryLevel, IsSolvedByThePlayerOnItsFirstTry) {
   const ListSizes lists = authoredLists();
   ASSERT_GT(lists.normal, 0) << "the game scene has no normal levels";
+  ASSERT_GT(lists.special, 0) << "the game scene has no special levels";
   std::vector<std::string> unsolved;
   for (const bool special : {false, true}) {
     const int count = special ? lists.special : lists.normal;

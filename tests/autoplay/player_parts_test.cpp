@@ -58,10 +58,12 @@ TEST(ProgressModel, FollowsScoreShownNumberAndTheIqBar) {
   ProgressModel model({4, 30, 90, 0}, 3);
   LevelRecord link;
   link.kind = LevelKind::PairLinking;
-  LevelRecord failed = link;
-  failed.outcome = Outcome::Failed;
-  model.levelLeft(failed);
-  EXPECT_EQ(model.expected(), (StoredProgress{4, 30, 90, 0})) << "a retry keeps everything";
+  for (const Outcome left : {Outcome::Failed, Outcome::UnknownKind, Outcome::TimedOut}) {
+    LevelRecord notSolved = link;
+    notSolved.outcome = left;
+    model.levelLeft(notSolved);
+    EXPECT_EQ(model.expected(), (StoredProgress{4, 30, 90, 0})) << outcomeName(left) << " keeps everything";
+  }
   model.levelLeft(link);
   model.levelLeft(link);
   EXPECT_EQ(model.expected(), (StoredProgress{6, 50, 0, 1})) << "95 + 5 levels up to the next title";
@@ -70,10 +72,6 @@ TEST(ProgressModel, FollowsScoreShownNumberAndTheIqBar) {
   shadow.kind = LevelKind::Shadow;
   for (int i = 0; i < 4; ++i) model.levelLeft(shadow);
   EXPECT_EQ(model.expected(), (StoredProgress{10, 90, 20, 2})) << "+30 each; the last title stays";
-  LevelRecord skipped;
-  skipped.outcome = Outcome::SkippedUnknown;
-  model.levelLeft(skipped);
-  EXPECT_EQ(model.expected(), (StoredProgress{11, 90, 20, 2}));
 }
 
 }  // namespace
