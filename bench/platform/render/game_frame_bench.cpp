@@ -1,0 +1,166 @@
+// A headless frame of the game itself at the reference 1080 x 1920: the game
+// scene from the assets, on its largest pair-linking board (three columns of
+// five), with four groups linked and the fifth being dragged, so that nine
+// lines and the rubber band are drawn over the board, the backdrop and the
+// game screen. A frame should take under 25% of a 60 Hz frame; the benchmark
+// reports that share as budget_share (from the drawing thread's processor
+// time, which other work on a busy machine does not inflate) with the wall
+// time beside it, and fails when the share is 25% or more.
+// GLYPH_BENCH_FRAME=file.png keeps a picture of the measured frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "core/field_controller.h"
+#include "core/game_constant.h"
+#include "core/game_manager.h"
+#include "core/game_session.h"
+#include "core/tile_desp.h"
+#include "levels/normallevel_manager.h"
+#include "platform/input/camera.h"
+#include "platform/render/offscreen_target.h"
+#include "platform/render/png_file.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_session.h"
+#include "platform/runtime/engine.h"
+
+namespace {
+
+constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+constexpr double kShareLimit = 0.25;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr eng::PixelSize kReference{1080, 1920};
+// Frames to let the level come in, and for the punches of a link to end.
+constexpr int kSettleFrames = 60;
+constexpr int kWarmUpFrames = 10;
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+eng::EngineOptions quietEngine() {
+  eng::EngineOptions o;
+  o.assetRoot = GLYPH_ASSET_DIR;
+  o.logToStderr = false;
+  o.audio = false;
+  o.seed = 3;
+  return o;
+}
+
+// The game on a headless engine, started on the first level of the largest
+// board and played through the pointer to the state described above.
+class GameOnBoard {
+ public:
+  GameOnBoard() : engine_(quietEngine()) {
+    engine_.screen().setSize(kReference.width, kReference.height);
+    eng::KeyValueStore& store = engine_.store();
+    store.setInt(glyph::GameConstant::NormalLevelTutor, 1);
+    session_ = std::make_unique<glyph::GameSession>(engine_);
+    if (!session_->ok()) return;
+    glyph::GameManager* game = glyph::GameManager::Instance;
+    if (!game) return;
+    // The level list holds other kinds between the linking levels. The game
+    // reads where to start on its first frame.
+    for (std::size_t i = 0; i < game->allNormalLevels.size() && !level_; ++i) {
+      auto* linking = dynamic_cast<glyph::NormallevelManager*>(game->allNormalLevels[i]);
+      if (!linking || linking->FieldType != glyph::SetType::Set_5_5_5) continue;
+      store.setInt(glyph::GameManager::kNormalLevelIdKey, static_cast<int>(i));
+      store.setInt(glyph::GameManager::kLevelIdShowKey, static_cast<int>(i) + 1);
+      level_ = linking;
+    }
+    camera_ = eng::Camera::findMain(engine_.world());
+    if (!level_ || !camera_) return;
+    idle(kSettleFrames);
+    if (!level_->currField) return;
+    for (int id = 0; id < 4; ++id) stroke(id, 3);
+    stroke(4, 2, /*release=*/false);
+    // Half way from the middle tile towards the last one.
+    move((at(tile(1, 4)) + at(tile(2, 4))) * 0.5f);
+    idle(kSettleFrames);
+  }
+
+  bool ready() const { return level_ && level_->touchDown && level_->linkedPairs.size() == 5; }
+  eng::World& world() { return engine_.world(); }
+
+ private:
+  glyph::TileDesp& tile(int column, int id) const {
+    for (const auto& c : level_->currField->AllTiles)
+      for (glyph::TileDesp* t : c.tiles)
+        if (t->colum == column && t->CorrectId == id) return *t;
+    return *level_->currField->AllTiles.front().tiles.front();
+  }
+  static eng::Vec3 at(const glyph::TileDesp& t) { return t.object().worldPosition(); }
+
+  void frameWith(eng::PointerEvent::Kind kind, eng::Vec3 p) {
+    engine_.input().pushEvent({kind, camera_->worldToScreen(p).xy()});
+    engine_.frame(kStep);
+  }
+  void move(eng::Vec3 p) { frameWith(eng::PointerEvent::Kind::Move, p); }
+  void idle(int frames) {
+    for (int i = 0; i < frames; ++i) engine_.frame(kStep);
+  }
+  // Drags across the first `columns` tiles of group id, one column a frame.
+  void stroke(int id, int columns, bool release = true) {
+    frameWith(eng::PointerEvent::Kind::Down, at(tile(0, id)));
+    for (int c = 0; c < columns; ++c) move(at(tile(c, id)));
+    if (release) frameWith(eng::PointerEvent::Kind::Up, at(tile(columns - 1, id)));
+  }
+
+  eng::Engine engine_;
+  std::unique_ptr<glyph::GameSession> session_;
+  glyph::NormallevelManager* level_ = nullptr;
+  eng::Camera* camera_ = nullptr;
+};
+
+void BM_GameBoardFrame(benchmark::State& state) {
+  eng::Log log;
+  log.setEchoToStderr(false);
+  auto sdl = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
+  auto target = sdl ? eng::OffscreenTarget::create(kReference, log) : nullptr;
+  if (!target) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  GameOnBoard game;
+  if (!game.ready()) {
+    state.SkipWithError("the game did not reach the board the benchmark assumes");
+    return;
+  }
+  eng::Renderer renderer(*target, {GLYPH_ASSET_DIR}, log);
+  // The first frames make the pictures; steady frames are what count.
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    renderer.draw(game.world());
+    renderer.present();
+  }
+  if (const char* keep = std::getenv("GLYPH_BENCH_FRAME")) eng::savePng(target->capture(), keep, log);
+
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = threadCpuSeconds();
+  for (auto _ : state) {
+    renderer.draw(game.world());
+    renderer.present();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+  const double cpuPerFrame = (threadCpuSeconds() - cpuStart) / frames;
+  const double share = cpuPerFrame / kFrameBudgetSeconds;
+  state.counters["frame_ms"] = perFrame * 1e3;
+  state.counters["frame_cpu_ms"] = cpuPerFrame * 1e3;
+  state.counters["budget_share"] = share;
+  state.counters["sprites"] = renderer.lastFrame().sprites;
+  state.counters["lines"] = renderer.lastFrame().lines;
+  state.counters["ui_elements"] = renderer.lastFrame().uiElements;
+  // Google Benchmark first tries a handful of iterations; judge the real run.
+  if (state.iterations() >= 10 && share >= kShareLimit)
+    state.SkipWithError(("a game frame takes " + std::to_string(share * 100) + "% of a 60 Hz frame").c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_GameBoardFrame)->Unit(benchmark::kMillisecond);
