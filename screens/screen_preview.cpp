@@ -68,8 +68,12 @@ void ScreenPreview::open() {
     if (request.contains("progress")) finish.setCurrIqProgress(valueOr(request, "progress", 0));
     if (request.contains("title")) finish.setCurrTitleIndex(valueOr(request, "title", 0));
     const int level = valueOr(request, "level", 7);
+    const bool passed = valueOr(request, "passed", true);
     game->setLevelId_show(level);
-    finish.Show(valueOr(request, "passed", true), level, valueOr(request, "special", false));
+    // The score of a player who solved every level on the way: ten for each
+    // level before this one, and for this one when it was solved.
+    game->setScore(valueOr(request, "score", 10 * (passed ? level : level - 1)));
+    finish.Show(passed, level, valueOr(request, "special", false));
   } else if (page != "game" && log) {
     log->warning("preview: unknown page \"" + page + "\" (finish, settings, game)");
   }

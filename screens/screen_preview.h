@@ -2,7 +2,8 @@
 // screenshots of the result and settings pages can be made headless without
 // playing a level first. Nothing happens unless the settings ask for it with
 // a "preview" object, which belongs in the settings.json of a throwaway data
-// directory (the preview writes the IQ progress and the shown level number):
+// directory (the preview writes the IQ progress, the shown level number and
+// the score):
 //
 //   {"preview": {"page": "finish", "passed": true, "level": 15, "progress": 60, "title": 3}}
 //   {"preview": {"page": "finish", "level": 10, "videos": true}}
@@ -11,7 +12,8 @@
 // page is "finish", "settings" or "game" (the game screen, nothing opened);
 // passed (default true), level (default 7), special (default false) are
 // handed to the result page; progress and title, when given, are stored
-// first; videos makes every rewarded video count as ready, so the special
+// first; score (default ten per level solved on the way) is stored and
+// shown; videos makes every rewarded video count as ready, so the special
 // level and IQ offers (and the hint button) appear.
 #pragma once
 

@@ -111,6 +111,7 @@ TEST(ScreenPreview, OpensTheRequestedPageOnItsOwn) {
     EXPECT_TRUE(finish->successContent->findChild("speciallevelbtn")->activeSelf());
     EXPECT_EQ(finish->currIqProgress(), 25);
     EXPECT_EQ(GameManager::Instance->currLevelDesp->text(), "LEVEL 10");
+    EXPECT_EQ(GameManager::Instance->scoreDesp->text(), "100") << "the score of ten levels solved";
   }
   std::filesystem::remove_all(dir);
 }
