@@ -94,6 +94,14 @@ bool linkBreakOrigin(const LinkedPairs& pairs, const TileDesp& a, const TileDesp
   return false;
 }
 
+TileDesp* memberOfColumn(const LinkedPairs& pairs, const TileDesp& t, int colum) {
+  const TileGroup* group = groupOf(pairs, &t);
+  if (!group) return nullptr;
+  auto member =
+      std::find_if(group->begin(), group->end(), [colum](const TileDesp* m) { return m && m->colum == colum; });
+  return member != group->end() ? *member : nullptr;
+}
+
 bool childrenAllLinked(const LinkedPairs& pairs, int pairChildCount, const TileDesp* t) {
   const TileGroup* group = groupOf(pairs, t);
   return group && static_cast<int>(group->size()) == pairChildCount;

@@ -45,6 +45,9 @@ std::vector<TileDesp*> breakLink(LinkedPairs& pairs, int pairChildCount, const T
 // that already reaches b's column, or in a chain of three.
 bool linkBreakOrigin(const LinkedPairs& pairs, const TileDesp& a, const TileDesp& b);
 
+// The tile of column colum in t's group, or null.
+TileDesp* memberOfColumn(const LinkedPairs& pairs, const TileDesp& t, int colum);
+
 // t's group holds exactly / at least pairChildCount tiles; false for a tile
 // without a group and for none.
 bool childrenAllLinked(const LinkedPairs& pairs, int pairChildCount, const TileDesp* t);

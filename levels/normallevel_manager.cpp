@@ -229,7 +229,13 @@ void NormallevelManager::onDrag(eng::Vec3 at) {
   TileDesp* hit = tileAt(at.xy());
   if (!hit || !currSelectTile || !canLink(*hit, *currSelectTile)) return;
   vibrateSelection();
-  if (linkBreakOrigin(*hit, *currSelectTile)) breakLink(*hit);
+  if (linkBreakOrigin(*hit, *currSelectTile)) {
+    breakLink(*hit);
+    // The middle tile of an unfinished chain keeps its chain, which would
+    // then take a second tile of the dragged-from column. That column's tile
+    // leaves the chain instead, as a pressed outer tile does.
+    if (TileDesp* rival = link_board::memberOfColumn(linkedPairs, *hit, currSelectTile->colum)) breakLink(*rival);
+  }
   if (band) {
     band->setPoint(0, placeOf(*hit));
     band->setPoint(1, placeOf(*currSelectTile));

@@ -121,6 +121,26 @@ TEST_F(ThreeColumnTest, TheMiddleOfAnIncompleteChainContinuesIt) {
   EXPECT_EQ(shownLines().size(), 2u);
 }
 
+// A drag onto the middle of an unfinished chain that already reaches the
+// dragged-from column takes that column's place in it, as a drag onto a
+// joined tile does with two columns: a chain never holds two tiles of one
+// column.
+TEST_F(ThreeColumnTest, ADragOntoTheMiddleOfAnUnfinishedChainTakesItsColumnsPlace) {
+  drag({&a, &b});
+  TileDesp& other = tile(0, 1);
+  press(at(other));
+  moveTo(at(b));
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&other, &b}}));
+  EXPECT_FALSE(highlighted(a));
+  EXPECT_EQ(lineBetween(a, b), nullptr);
+  EXPECT_NE(lineBetween(other, b), nullptr);
+  EXPECT_TRUE(level.touchDown) << "the chain is not complete: the stroke goes on";
+  moveTo(at(c));
+  release(at(c));
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&other, &b, &c}}));
+  EXPECT_EQ(shownLines().size(), 2u);
+}
+
 TEST_F(NormallevelManagerTest, ARightBoardSucceedsOnceAndEndsTheTutorial) {
   NormallevelManager& level = load("normal_01");
   start(level);
