@@ -206,6 +206,7 @@ void NormallevelManager::onPress(TileDesp& tile, eng::Vec3 at) {
     lastTappedTile = nullptr;
     touchDown = true;
   } else if (canLink(tile, *lastTappedTile)) {
+    makeRoomIn(tile, *lastTappedTile);
     link(tile, *lastTappedTile);
     lastTappedTile = nullptr;
     touchDown = false;
@@ -229,13 +230,8 @@ void NormallevelManager::onDrag(eng::Vec3 at) {
   TileDesp* hit = tileAt(at.xy());
   if (!hit || !currSelectTile || !canLink(*hit, *currSelectTile)) return;
   vibrateSelection();
-  if (linkBreakOrigin(*hit, *currSelectTile)) {
-    breakLink(*hit);
-    // The middle tile of an unfinished chain keeps its chain, which would
-    // then take a second tile of the dragged-from column. That column's tile
-    // leaves the chain instead, as a pressed outer tile does.
-    if (TileDesp* rival = link_board::memberOfColumn(linkedPairs, *hit, currSelectTile->colum)) breakLink(*rival);
-  }
+  if (linkBreakOrigin(*hit, *currSelectTile)) breakLink(*hit);
+  makeRoomIn(*hit, *currSelectTile);
   if (band) {
     band->setPoint(0, placeOf(*hit));
     band->setPoint(1, placeOf(*currSelectTile));
@@ -299,6 +295,13 @@ void NormallevelManager::breakLink(TileDesp& tile) {
     leaving->OnUnselect();
     deleteLine(placeOf(*leaving));
   }
+}
+
+void NormallevelManager::makeRoomIn(const TileDesp& target, const TileDesp& joining) {
+  // Breaking the middle tile of an unfinished chain keeps the chain, which
+  // would then take a second tile of the joining tile's column. That
+  // column's tile leaves the chain instead, as a pressed outer tile does.
+  if (TileDesp* rival = link_board::memberOfColumn(linkedPairs, target, joining.colum)) breakLink(*rival);
 }
 
 bool NormallevelManager::linkBreakOrigin(const TileDesp& a, const TileDesp& b) const {

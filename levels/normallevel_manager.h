@@ -78,6 +78,9 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   void link(TileDesp& a, TileDesp& b);
   void breakLink(TileDesp& tile);
   bool linkBreakOrigin(const TileDesp& a, const TileDesp& b) const;
+  // Before joining goes into target's group: the group's tile of joining's
+  // column leaves it, so that no group holds two tiles of one column.
+  void makeRoomIn(const TileDesp& target, const TileDesp& joining);
   bool childrenAllLinked(const TileDesp* tile) const;
   bool hasLinked(const TileDesp* tile) const;
   bool allLinked(int pairChild, int pairs) const;

@@ -121,11 +121,10 @@ TEST_F(ThreeColumnTest, TheMiddleOfAnIncompleteChainContinuesIt) {
   EXPECT_EQ(shownLines().size(), 2u);
 }
 
-// A drag onto the middle of an unfinished chain that already reaches the
-// dragged-from column takes that column's place in it, as a drag onto a
-// joined tile does with two columns: a chain never holds two tiles of one
-// column.
-TEST_F(ThreeColumnTest, ADragOntoTheMiddleOfAnUnfinishedChainTakesItsColumnsPlace) {
+// A tile joined to the middle of an unfinished chain that already reaches
+// the tile's column takes that column's place in it, as a drag onto a joined
+// tile does with two columns: a chain never holds two tiles of one column.
+TEST_F(ThreeColumnTest, JoiningTheMiddleOfAnUnfinishedChainTakesTheColumnsPlaceInIt) {
   drag({&a, &b});
   TileDesp& other = tile(0, 1);
   press(at(other));
@@ -139,6 +138,17 @@ TEST_F(ThreeColumnTest, ADragOntoTheMiddleOfAnUnfinishedChainTakesItsColumnsPlac
   release(at(c));
   EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&other, &b, &c}}));
   EXPECT_EQ(shownLines().size(), 2u);
+
+  // The same by two taps: the free tile of column 0, then the middle tile.
+  TileDesp& last = tile(0, 2);
+  TileDesp& middle = tile(1, 2);
+  drag({&last, &middle});
+  tap(a);
+  tap(middle);
+  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&other, &b, &c}, {&a, &middle}}));
+  EXPECT_FALSE(highlighted(last));
+  EXPECT_EQ(lineBetween(last, middle), nullptr);
+  EXPECT_EQ(shownLines().size(), 3u);
 }
 
 TEST_F(NormallevelManagerTest, ARightBoardSucceedsOnceAndEndsTheTutorial) {
