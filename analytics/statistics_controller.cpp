@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "analytics/iso_language_code.h"
 #include "analytics/network_utils.h"
@@ -134,7 +135,11 @@ void StatisticsController::initTiktok() {
 }
 
 void StatisticsController::tiktokLogEvent(std::string_view eventName, const EventParams& attributes) {
-  if (tiktok_) tiktok_->LogEvent(eventName, toJson(attributes).dump());
+  if (!tiktok_) return;
+  // Text that is not UTF-8 is replaced rather than thrown on: logging never
+  // fails, whatever a caller puts in a parameter.
+  tiktok_->LogEvent(eventName,
+                    toJson(attributes).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 void StatisticsController::onDestroy() {

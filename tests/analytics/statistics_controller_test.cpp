@@ -395,6 +395,10 @@ TEST_F(StatisticsControllerTest, GameplayEventsReachTheMarketingServiceAsJsonTex
   app().events->LogEventWithParam("game_start", EventParams{{"level", 3}, {"mode", "normal"}});
   app().events->LogEventWithParam("game_finish", EventParams{{"level", 3}, {"won", true}});
   app().events->LogEventWithParam("game_video_button_click");
+  // Text that is not UTF-8 is replaced on the way, not thrown on: the entry
+  // point never fails.
+  EXPECT_NO_THROW(app().events->LogEventWithParam("game_start", EventParams{{"level", "4\xFF"}}));
+  EXPECT_EQ(app().eventNames().back(), "game_start");
   std::vector<std::string> tracked;
   nlohmann::json init;
   for (const std::string& line : app().marketing.lines()) {
@@ -406,7 +410,8 @@ TEST_F(StatisticsControllerTest, GameplayEventsReachTheMarketingServiceAsJsonTex
   EXPECT_EQ(init["app_id"], "com.glyph.puzzle");
   EXPECT_EQ(init["tracker_app_id"], "7312345678901234567");
   EXPECT_EQ(tracked, (std::vector<std::string>{"login null", R"(achieve_level {"level":3,"mode":"normal"})",
-                                               R"(unlock_achievement {"level":3,"won":true})"}));
+                                               R"(unlock_achievement {"level":3,"won":true})",
+                                               "achieve_level {\"level\":\"4\xEF\xBF\xBD\"}"}));
 }
 
 TEST_F(StatisticsControllerTest, NetstateGoesStraightToTheServiceWithItsThreeParameters) {
