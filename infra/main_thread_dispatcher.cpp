@@ -135,6 +135,13 @@ eng::Routine MainThreadDispatcher::DelayWrapper(float delaySeconds, std::shared_
   startRoutine(std::move(*target));
 }
 
+void MainThreadDispatcher::startAfter(float delaySeconds, std::function<void()> then) {
+  startRoutine([](float delay, std::function<void()> next) -> eng::Routine {
+    co_await eng::waitSeconds(delay);
+    next();
+  }(delaySeconds, std::move(then)));
+}
+
 void MainThreadDispatcher::startRoutine(eng::Routine routine) {
   eng::Routines* r = routines();
   if (!r) {

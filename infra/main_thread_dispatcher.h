@@ -58,6 +58,16 @@ class MainThreadDispatcher : public eng::ComponentOf<MainThreadDispatcher> {
   // starts then, without the delay waiting for it to finish.
   static void Enqueue(Action action, float delaySeconds);
   static void Enqueue(eng::Routine routine, float delaySeconds);
+  // Without this a routine lambda would convert to an Action, and the
+  // routine it makes would be dropped unstarted.
+  template <class F>
+  requires std::is_invocable_r_v<eng::Routine, F&> &&
+      (!std::is_void_v<std::invoke_result_t<F&>>)static void Enqueue(F body, float delaySeconds) {
+    auto kept = std::make_shared<F>(std::move(body));
+    push([kept, delaySeconds](MainThreadDispatcher& d) mutable {
+      d.startAfter(delaySeconds, [&d, kept]() mutable { d.startBody(std::move(kept)); });
+    });
+  }
 
   // Items waiting for the next drain (for tests and diagnostics).
   static std::size_t pendingCount();
@@ -78,6 +88,8 @@ class MainThreadDispatcher : public eng::ComponentOf<MainThreadDispatcher> {
   // A failure is logged and ends this frame's pass over the queue.
   void runAction(const Action& action);
   eng::Routine DelayWrapper(float delaySeconds, std::shared_ptr<eng::Routine> target);
+  // Waits in game time, then calls then.
+  void startAfter(float delaySeconds, std::function<void()> then);
   void startRoutine(eng::Routine routine);
   template <class F>
   void startBody(std::shared_ptr<F> kept);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -166,12 +167,23 @@ TEST_F(MainThreadDispatcherTest, RoutinesRunAcrossFramesAndDelayedRoutinesStartL
     co_return;
   };
   MainThreadDispatcher::Enqueue(delayed(), 0.35f);
+  // A routine lambda with a delay: kept alive with its captures until it
+  // has run, not turned into a plain action.
+  MainThreadDispatcher::Enqueue(
+      [&, tag = std::string("delayed lambda")]() -> eng::Routine {
+        steps.push_back(tag);
+        co_await eng::nextFrame();
+        steps.push_back(tag + " again");
+      },
+      0.35f);
   fw.frames(2);
   EXPECT_EQ(steps, (std::vector<std::string>{"first"}));
   fw.frame();
   EXPECT_EQ(steps, (std::vector<std::string>{"first", "second"}));
   fw.frame();
-  EXPECT_EQ(steps, (std::vector<std::string>{"first", "second", "delayed"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"first", "second", "delayed", "delayed lambda"}));
+  fw.frame();
+  EXPECT_EQ(steps.back(), "delayed lambda again");
 }
 
 }  // namespace
