@@ -235,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"GapSeriesWithTheSameAnswer", kGapSameAnswers.c_str(), kNoFields, "series 0 and 1 have the same answer"},
         Broken{"SortPictureInBothCategories", kSortPictureInBoth.c_str(), kNoFields, "category 1 repeats a picture"},
         Broken{"SortWithoutWaitZone", kSortWithoutWaitZone.c_str(), kNoFields, "no child \"wait zone\""},
+        Broken{"CrossShownFromTheStart", kSortWithoutWaitZone.c_str(), kNoFields, "\"cross\" must be authored hidden"},
         Broken{"HalfWithoutUpHalf", kHalfWithoutUpHalf.c_str(), kNoFields, "no child \"up half\""},
         Broken{"ShadowWithoutTemplate", kShadowWithoutTemplate.c_str(), kNoFields, "no child \"shadow tile\""},
         Broken{"LinkingWithoutItsField", kLinkingShortColumn.c_str(), kNoFields,

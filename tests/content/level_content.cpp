@@ -56,6 +56,7 @@ class Problems {
   void cross(const eng::SceneObject& level, bool needsController) {
     const eng::SceneObject* c = child(level, "cross");
     if (c && needsController && !c->get<ErrorCrossController>()) add("\"cross\" has no ErrorCrossController");
+    if (c && c->activeSelf()) add("\"cross\" must be authored hidden, so that it shows only at a wrong move");
   }
   void pictures(const std::vector<eng::Sprite>& sprites, const std::string& where) {
     for (std::size_t i = 0; i < sprites.size(); ++i)
