@@ -22,6 +22,10 @@ namespace {
 constexpr int kShapes = 200;
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr double kRatioLimit = 0.01;
+// Google Benchmark sizes a run with a first, one-iteration run that it throws
+// away; one cold query says nothing of the cost, so no verdict is drawn below
+// this many.
+constexpr int kJudgedIterations = 100;
 
 // Ten fields of twenty tiles each, laid out in a 4 x 5 grid per field; every
 // tile has a sprite so the draw-order rule is exercised.
@@ -73,7 +77,7 @@ void runQueries(benchmark::State& state, eng::Vec2 point, bool expectHit) {
   const double ratio = perQuery / kFrameBudgetSeconds;
   state.counters["query_us"] = perQuery * 1e6;
   state.counters["frame_budget_ratio"] = ratio;
-  if (ratio >= kRatioLimit)
+  if (state.iterations() >= kJudgedIterations && ratio >= kRatioLimit)
     state.SkipWithError(("a point query takes " + std::to_string(ratio * 100) + "% of a frame").c_str());
 }
 
