@@ -12,6 +12,7 @@
 #include "platform/render/backdrop.h"
 #include "platform/render/polyline_mesh.h"
 #include "platform/render/rounded_rect_mesh.h"
+#include "platform/render/shape_fill.h"
 #include "platform/render/software_raster.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_image.h"
@@ -124,7 +125,12 @@ void Renderer::present() {
 void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint) {
   SDL_Renderer* r = target_.sdlRenderer();
   SDL_Surface* frame = target_.softwareSurface();
-  if (frame && src.w == dst.w && src.h == dst.h)
+  if (frame && src.w == dst.w && src.h == dst.h) {
+    if (const Shape* shape = textures_.shape(picture)) {
+      SDL_RenderFlush(r);
+      fillShape(*frame, *shape, src, dst.x, dst.y, {tint.r, tint.g, tint.b, tint.a});
+      return;
+    }
     if (SDL_Surface* source = textures_.blitSource(picture, packed(tint))) {
       // Straight onto the frame, after what the renderer has queued.
       SDL_RenderFlush(r);
@@ -132,6 +138,7 @@ void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL
       SDL_BlitSurface(source, &from, frame, &to);
       return;
     }
+  }
   SDL_Texture* texture = textures_.texture(picture);
   if (!texture) return;
   setModulation(texture, tint);

@@ -57,8 +57,9 @@ class Renderer {
 
  private:
   void drawBackdrop(const Camera* camera, const WorldView& view);
-  // An upright copy; on a software target a steady tint goes through a
-  // pre-tinted, run-length coded copy of the picture.
+  // An upright copy; on a software target a shape is painted in its tint
+  // straight into the frame, and a picture in a steady tint goes through a
+  // pre-tinted, run-length coded copy of it.
   void copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint);
   void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
   void drawLine(const LineRenderer& line, const WorldView& view);

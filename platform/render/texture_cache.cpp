@@ -87,33 +87,26 @@ SurfacePtr tintedCopy(SDL_Surface& pixels, std::uint32_t tint) {
   return copy;
 }
 
-// A shape (alpha only) filled with the tint, run-length coded for blending.
-SurfacePtr tintedShape(const std::vector<std::uint8_t>& alpha, int width, int height, std::uint32_t tint) {
-  SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!copy) return nullptr;
-  const std::uint32_t rgb = tint >> 8, ta = tint & 0xff;
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) +
-                                                 static_cast<std::ptrdiff_t>(y) * copy->pitch);
-    const std::uint8_t* in = &alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
-    for (int x = 0; x < width; ++x) row[x] = (((in[x] * ta + 127) / 255) << 24) | rgb;
-  }
-  SDL_SetSurfaceBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
-  codeRuns(*copy, tint);
-  return copy;
-}
-
 // The shape as a white picture, for an SDL texture.
 SurfacePtr whiteShape(const std::vector<std::uint8_t>& alpha, int width, int height) {
-  return tintedShape(alpha, width, height, 0xffffffff);
+  SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!white) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(white->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * white->pitch);
+    const std::uint8_t* in = &alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+    for (int x = 0; x < width; ++x) row[x] = (std::uint32_t{in[x]} << 24) | 0x00ffffffu;
+  }
+  SDL_SetSurfaceBlendMode(white.get(), SDL_BLENDMODE_BLEND);
+  return white;
 }
 
 }  // namespace
 
 struct TextureEntry {
   TexturePtr texture;                          // at once for a GPU target, on first use for software
-  SurfacePtr pixels;  // software targets: the decoded picture
-  std::vector<std::uint8_t> shape;  // software targets: a white picture's alpha, instead
+  SurfacePtr pixels;                           // software targets: the decoded picture
+  Shape shape;                                 // software targets: a white picture's coverage, instead
   std::map<std::uint32_t, SurfacePtr> tinted;  // software targets: by tint
   CachedTexture view;
   std::size_t bytes = 0;
@@ -197,13 +190,13 @@ std::unique_ptr<TextureEntry> TextureCache::makeEntry(SurfacePtr owned) {
 
 std::unique_ptr<TextureEntry> TextureCache::makeShapeEntry(std::vector<std::uint8_t> alpha, int width, int height) {
   if (!software_) return makeEntry(whiteShape(alpha, width, height));
-  if (alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) || alpha.empty())
-    return nullptr;
+  Shape shape(std::move(alpha), width, height);
+  if (shape.empty()) return nullptr;
   auto entry = std::make_unique<TextureEntry>();
-  entry->bytes = alpha.size() * 4;  // the picture's decoded size, however compactly kept
+  entry->bytes = shape.coverage().size() * 4;  // the picture's decoded size, however compactly kept
   entry->view.width = width;
   entry->view.height = height;
-  entry->shape = std::move(alpha);
+  entry->shape = std::move(shape);
   return entry;
 }
 
@@ -215,7 +208,7 @@ SDL_Texture* TextureCache::texture(const CachedTexture& picture) {
   TextureEntry* e = picture.entry;
   if (!e) return nullptr;
   if (!e->texture && (e->pixels || !e->shape.empty())) {
-    SurfacePtr white = e->pixels ? nullptr : whiteShape(e->shape, e->view.width, e->view.height);
+    SurfacePtr white = e->pixels ? nullptr : whiteShape(e->shape.coverage(), e->view.width, e->view.height);
     SDL_Surface* source = e->pixels ? e->pixels.get() : white.get();
     if (!source) return nullptr;
     e->texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
@@ -226,9 +219,14 @@ SDL_Texture* TextureCache::texture(const CachedTexture& picture) {
   return e->texture.get();
 }
 
+const Shape* TextureCache::shape(const CachedTexture& picture) const {
+  const TextureEntry* e = picture.entry;
+  return software_ && e && !e->shape.empty() ? &e->shape : nullptr;
+}
+
 SDL_Surface* TextureCache::blitSource(const CachedTexture& picture, std::uint32_t tint) {
   TextureEntry* e = picture.entry;
-  if (!software_ || !e || (!e->pixels && e->shape.empty()) || (tint & 0xff) == 0) return nullptr;
+  if (!software_ || !e || !e->pixels || (tint & 0xff) == 0) return nullptr;
   if (auto it = e->tinted.find(tint); it != e->tinted.end()) return it->second.get();
   // The first tint a picture is drawn in, and no tint at all, are coded at
   // once; later tints once they hold still (a fade changes it every frame).
@@ -240,7 +238,7 @@ SDL_Surface* TextureCache::blitSource(const CachedTexture& picture, std::uint32_
     --tintBudget_;
     steadyTints_.forget(key);
   }
-  SurfacePtr copy = e->pixels ? tintedCopy(*e->pixels, tint) : tintedShape(e->shape, e->view.width, e->view.height, tint);
+  SurfacePtr copy = tintedCopy(*e->pixels, tint);
   if (!copy) return nullptr;
   // A picture shown in many steady tints keeps only the recent ones.
   if (e->tinted.size() >= kTintsPerPicture) e->tinted.clear();

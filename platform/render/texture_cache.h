@@ -6,7 +6,8 @@
 // For a software target the cache also keeps each picture's pixels, and
 // run-length coded copies with a steady tint baked in: SDL blits those many
 // times faster than it blends a tinted texture, which keeps headless frames
-// of a full board well inside the frame budget.
+// of a full board well inside the frame budget. White shapes (silhouettes,
+// discs) keep only their coverage, which the renderer paints itself.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "platform/base/color.h"
 #include "platform/base/log.h"
 #include "platform/render/rgba_image.h"
+#include "platform/render/shape_fill.h"
 #include "platform/render/steady_requests.h"
 #include "platform/resources/resources.h"
 
@@ -87,8 +89,12 @@ class TextureCache {
   // Software targets only: a run-length coded copy of the picture with the
   // tint (0xRRGGBBAA) multiplied in, for a plain blit. Made at once for the
   // first tint a picture is drawn in and for no tint; null for another tint
-  // until it has held for a few frames, and for other targets.
+  // until it has held for a few frames, for shapes and for other targets.
   SDL_Surface* blitSource(const CachedTexture& picture, std::uint32_t tint);
+  // Software targets only: a picture that is a white shape (a silhouette, a
+  // disc), which the renderer paints in its tint itself; null for other
+  // pictures and targets.
+  const Shape* shape(const CachedTexture& picture) const;
 
   // Marks the end of a frame; text and exact sizes not drawn for a while are
   // let go, so a counting label does not pile up textures.

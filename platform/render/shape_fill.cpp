@@ -1,0 +1,136 @@
+#include "platform/render/shape_fill.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr std::uint32_t kPair = 0x00ff00ff;
+
+// Bytes 0 and 2 of two pixels mixed at once, (s * a + d * (255 - a)) / 255
+// rounded, per byte; each product stays within its 16 bits.
+std::uint32_t mixPair(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+  std::uint32_t v = s * a + d * (255 - a) + 0x00800080;
+  v += (v >> 8) & kPair;
+  return (v >> 8) & kPair;
+}
+
+// Sixteen bytes (four pixels) at a time, each widened to 16 bits, where
+// every product of a byte and an opacity fits.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Wide16 = std::uint16_t __attribute__((vector_size(32)));
+
+// A colour laid over a run of pixels at one opacity.
+void overRun(std::uint32_t* out, int count, std::uint32_t solid, std::uint32_t a) {
+  std::uint8_t colour[4];
+  std::memcpy(colour, &solid, sizeof colour);
+  Wide16 source{};  // each byte of the colour times the opacity, plus the rounding
+  for (int i = 0; i < 16; ++i) source[i] = static_cast<std::uint16_t>(colour[i % 4] * a + 128);
+  const auto keep = static_cast<std::uint16_t>(255 - a);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, out + i, sizeof bytes);
+    Wide16 v = __builtin_convertvector(bytes, Wide16) * keep + source;
+    v = (v + (v >> 8)) >> 8;
+    bytes = __builtin_convertvector(v, Bytes16);
+    std::memcpy(out + i, &bytes, sizeof bytes);
+  }
+  const std::uint32_t low = (solid & kPair), high = (solid >> 8) & kPair;
+  for (; i < count; ++i) {
+    const std::uint32_t d = out[i];
+    out[i] = mixPair(low, d & kPair, a) | (mixPair(high, (d >> 8) & kPair, a) << 8);
+  }
+}
+
+}  // namespace
+
+Shape::Shape(std::vector<std::uint8_t> coverage, int width, int height) {
+  if (width <= 0 || height <= 0 ||
+      coverage.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return;
+  coverage_ = std::move(coverage);
+  width_ = width;
+  height_ = height;
+  rows_.resize(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = coverageRow(y);
+    Row& r = rows_[static_cast<std::size_t>(y)];
+    r.begin = width;
+    for (int x = 0; x < width; ++x)
+      if (in[x] != 0) {
+        r.begin = std::min(r.begin, x);
+        r.end = x + 1;
+      }
+    if (r.end == 0) r.begin = 0;
+    for (int x = r.begin; x < r.end;) {
+      if (in[x] != 255) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < r.end && in[x] == 255) ++x;
+      if (x - start > r.solidEnd - r.solidBegin) {
+        r.solidBegin = start;
+        r.solidEnd = x;
+      }
+    }
+  }
+}
+
+void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, int x, int y, Rgba8 color) {
+  if (shape.empty() || color.a == 0 || target.format->BytesPerPixel != 4) return;
+  // The part drawn: within the shape, then within the target, the place
+  // moving along with the part's corner.
+  const SDL_Rect& clip = target.clip_rect;
+  const int left = std::max({0, -from.x, clip.x - x}), top = std::max({0, -from.y, clip.y - y});
+  const int sx = from.x + left, sy = from.y + top;
+  x += left;
+  y += top;
+  const int w = std::min({from.w - left, shape.width() - sx, clip.x + clip.w - x});
+  const int h = std::min({from.h - top, shape.height() - sy, clip.y + clip.h - y});
+  if (w <= 0 || h <= 0) return;
+
+  const SDL_PixelFormat& f = *target.format;
+  // Opaque in the target's own layout; a format without alpha ignores its bits.
+  const std::uint32_t solid = (std::uint32_t{color.r} << f.Rshift) | (std::uint32_t{color.g} << f.Gshift) |
+                              (std::uint32_t{color.b} << f.Bshift) | (f.Amask ? f.Amask : 0xff000000u);
+  std::array<std::uint8_t, 256> opacity{};
+  for (std::uint32_t i = 0; i < 256; ++i) opacity[i] = static_cast<std::uint8_t>((i * color.a + 127) / 255);
+  auto edge = [&](std::uint32_t* out, const std::uint8_t* in, int first, int last) {
+    for (int i = first; i < last; ++i) {
+      const std::uint32_t a = opacity[in[i]];
+      if (a == 0) continue;
+      const std::uint32_t d = out[i];
+      out[i] = mixPair(solid & kPair, d & kPair, a) | (mixPair((solid >> 8) & kPair, (d >> 8) & kPair, a) << 8);
+    }
+  };
+
+  if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return;
+  for (int j = 0; j < h; ++j) {
+    const Shape::Row& row = shape.row(sy + j);
+    // In the drawn part's own columns, 0..w.
+    const int begin = std::max(row.begin - sx, 0), end = std::min(row.end - sx, w);
+    if (begin >= end) continue;
+    const int solidBegin = std::clamp(row.solidBegin - sx, begin, end);
+    const int solidEnd = std::clamp(row.solidEnd - sx, solidBegin, end);
+    const std::uint8_t* in = shape.coverageRow(sy + j) + sx;
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
+                                                 static_cast<std::ptrdiff_t>(y + j) * target.pitch) +
+                x;
+    edge(out, in, begin, solidBegin);
+    if (color.a == 255)
+      std::fill(out + solidBegin, out + solidEnd, solid);
+    else
+      overRun(out + solidBegin, solidEnd - solidBegin, solid, color.a);
+    edge(out, in, solidEnd, end);
+  }
+  if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+// Shapes painted in one colour straight into a frame in memory. Shadows,
+// glows, highlights and silhouettes are such shapes: a white picture whose
+// coverage alone matters. SDL blends a pre-tinted copy of them a pixel at a
+// time through its general blitter, which for large translucent shapes
+// costs a good part of a frame; a shape knows where each of its rows is
+// clear and where it is solid, so painting it skips the clear pixels and
+// does the solid middle of a row at one opacity.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/rgba_image.h"
+
+struct SDL_Surface;
+struct SDL_Rect;
+
+namespace eng {
+
+class Shape {
+ public:
+  // Where a row is covered at all, [begin, end), and the longest run of
+  // fully covered pixels within it, [solidBegin, solidEnd) (empty when
+  // there is none).
+  struct Row {
+    int begin = 0, end = 0;
+    int solidBegin = 0, solidEnd = 0;
+  };
+
+  Shape() = default;
+  // Coverage bytes, rows from the top; an empty shape if they do not fill
+  // width x height.
+  Shape(std::vector<std::uint8_t> coverage, int width, int height);
+
+  bool empty() const { return rows_.empty(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& coverage() const { return coverage_; }
+  const std::uint8_t* coverageRow(int y) const {
+    return coverage_.data() + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(width_);
+  }
+  const Row& row(int y) const { return rows_[static_cast<std::size_t>(y)]; }
+
+ private:
+  std::vector<std::uint8_t> coverage_;
+  std::vector<Row> rows_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// Paints the part `from` of the shape with its top-left corner at (x, y) of
+// the target, each pixel covered by the shape times the colour's alpha, over
+// what is there. Clipped to the shape and to the target's clip rectangle;
+// the target must be 32 bits per pixel with 8-bit channels, others are left
+// alone.
+void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, int x, int y, Rgba8 color);
+
+}  // namespace eng
