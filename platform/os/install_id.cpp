@@ -45,10 +45,22 @@ std::string loadOrCreateInstallId(const std::filesystem::path& file, Log& log) {
 
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::trunc);
-  out << id << '\n';
-  out.flush();
-  if (!out) log.warning("cannot keep the identifier in " + file.string() + "; it lasts for this run only");
+  // Written aside and renamed over, so a run killed while writing leaves
+  // either no identifier or the whole one.
+  std::filesystem::path aside = file;
+  aside += ".new";
+  bool kept = false;
+  {
+    std::ofstream out(aside, std::ios::trunc);
+    out << id << '\n';
+    out.flush();
+    kept = static_cast<bool>(out);
+  }
+  if (kept) std::filesystem::rename(aside, file, ec);
+  if (!kept || ec) {
+    std::filesystem::remove(aside, ec);
+    log.warning("cannot keep the identifier in " + file.string() + "; it lasts for this run only");
+  }
   return id;
 }
 

@@ -43,6 +43,7 @@ TEST(InstallId, KeptAcrossRunsAndReplacedWhenDamaged) {
   EXPECT_TRUE(isUuid(replaced));
   EXPECT_NE(replaced, first);
   EXPECT_EQ(loadOrCreateInstallId(file, log), replaced);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".new")) << "the file written aside is renamed over";
 }
 
 TEST(InstallId, UnwritablePlaceStillGivesAnIdAndSaysSo) {
