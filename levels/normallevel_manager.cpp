@@ -397,6 +397,9 @@ void NormallevelManager::HintLogic() {
       if (!tutorLine)
         if (eng::LineRenderer* line = newLine(&object(), "tutor line")) tutorLine = line->weakAs<eng::LineRenderer>();
       if (eng::LineRenderer* line = tutorLine.get()) line->setPointCount(2);
+      // One demonstration at a time: a release after a press on empty board
+      // stopped nothing, and a second loop would fight the first.
+      fingerLoop_.kill();
       FingerAni(flat(placeOf(*from)), flat(placeOf(*to)));
       return;
     }
@@ -415,8 +418,8 @@ void NormallevelManager::FingerAni(eng::Vec3 start, eng::Vec3 end) {
   // Bound to the level, so that no step of the loop outlives it.
   eng::Weak<eng::SceneObject> hand = finger->weak();
   eng::Weak<NormallevelManager> self = weakAs<NormallevelManager>();
-  tweens->sequence(*this)
-      .appendInterval(kFingerLead)
+  fingerLoop_ = tweens->sequence(*this);
+  fingerLoop_.appendInterval(kFingerLead)
       .append(tweens->move(*finger, end, kFingerMove))
       .insertCallback(kFingerLineAt,
                       [self, end] {

@@ -24,6 +24,7 @@
 #include "platform/base/vec.h"
 #include "platform/gfx/line_renderer.h"
 #include "platform/scene/weak.h"
+#include "platform/tween/tween.h"
 
 namespace eng {
 class Log;
@@ -109,6 +110,8 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   TileDesp* tileAt(eng::Vec2 point) const;
   void judge();
   eng::Log* log() const;
+
+  eng::Sequence fingerLoop_;  // the running demonstration's step, if any
 };
 
 }  // namespace glyph

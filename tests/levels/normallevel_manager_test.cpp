@@ -318,6 +318,25 @@ TEST_F(NormallevelManagerTest, TheTutorialDemonstratesALinkUntilTheFirstSolvedLe
   EXPECT_TRUE(finger->activeSelf()) << "shown again after the move";
 }
 
+// Every release asks for the demonstration again, also one that follows a
+// press on empty board, which stops nothing: the new loop takes over from
+// the running one instead of running beside it.
+TEST_F(NormallevelManagerTest, OneDemonstrationRunsAtATime) {
+  NormallevelManager& level = load("normal_01");
+  start(level);
+  const TileDesp& from = *field().AllTiles[0].tiles[0];
+  run(0.5f);  // the finger is on its way
+  const eng::Vec3 empty{0, 0, 0};
+  press(empty);
+  release(empty);
+  run(0.1f);
+  EXPECT_EQ(finger->worldPosition(), at(from)) << "the new loop waits at its start";
+  EXPECT_EQ(level.tutorLine->points[1], at(from));
+  level.OnHintVideoClose(true);
+  run(0.1f);
+  EXPECT_EQ(finger->worldPosition(), at(from));
+}
+
 TEST_F(NormallevelManagerTest, AHintShowsTheFirstFreeTileOfTheFirstColumn) {
   NormallevelManager& level = play("normal_10");
   const auto& firstColumn = field().AllTiles[0].tiles;
