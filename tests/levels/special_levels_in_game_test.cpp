@@ -84,5 +84,29 @@ TEST(SpecialLevelsInTheGame, TheControllerStartsEachKindFromTheStoredProgress) {
   }
 }
 
+// A hint granted while the tutorial still runs starts its demonstration over
+// the running one: the new loop takes the finger, which rests at its start
+// through the loop's first pause instead of following the old loop.
+TEST(SpecialLevelsInTheGame, AHintDuringTheTutorialTakesTheFingerOver) {
+  const std::string list = specialKinds();
+  for (char kind : std::string("HSM")) {
+    eng::Engine game(headless());
+    game.store().setInt(GameManager::kCurrIsNormalKey, 0);
+    game.store().setInt(GameManager::kSpecialLevelIdKey, static_cast<int>(list.find(kind)));
+    GameSession session(game);
+    ASSERT_TRUE(session.ok());
+    const float step = 1.0f / 64;
+    for (int i = 0; i < 32; ++i) game.frame(step);  // the tutorial's finger is half-way through its loop
+    Level* level = GameManager::Instance->currentLevel();
+    const eng::SceneObject& finger = *GameManager::Instance->fingerPreg;
+    level->OnHintVideoClose(true);
+    const eng::Vec3 at = finger.worldPosition();
+    const eng::Vec3 size = finger.localScale();
+    for (int i = 0; i < 8; ++i) game.frame(step);
+    EXPECT_EQ(finger.worldPosition(), at) << kind;
+    EXPECT_EQ(finger.localScale(), size) << kind;
+  }
+}
+
 }  // namespace
 }  // namespace glyph::testing
