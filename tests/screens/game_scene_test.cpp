@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/field_controller.h"
 #include "core/game_manager.h"
 #include "core/game_session.h"
+#include "core/tile_desp.h"
 #include "platform/input/camera.h"
+#include "platform/input/input.h"
+#include "platform/store/key_value_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -91,6 +95,46 @@ TEST_F(GameScene, TheResultPageButtonsMoveOn) {
   button("Canvas/finish/card/success content/nextlevelbtn").click();
   EXPECT_EQ(GameManager::Instance->LevelId_show(), 2);
   EXPECT_FALSE(finish->object().activeSelf());
+}
+
+// A page opened over a level whose board reaches beyond the page's card: a
+// tap on any tile, over the card or over the dimmed screen around it,
+// belongs to the page and selects nothing.
+TEST(GamePages, AnOpenPageKeepsEveryTouchOffTheBoard) {
+  const std::vector<std::pair<const char*, void (*)(GameManager&)>> pages{
+      {"settings", [](GameManager& game) { game.OnSettingsClick(); }},
+      {"failed result", [](GameManager& game) { game.finishPage->Show(false, 35, false); }},
+  };
+  for (const auto& [name, open] : pages) {
+    SCOPED_TRACE(name);
+    eng::Engine engine(testing::headlessOptions());
+    engine.store().setInt(GameManager::kNormalLevelIdKey, 34);  // three columns of five
+    engine.store().setInt("normal_level_tutor", 1);
+    GameSession session(engine);
+    ASSERT_TRUE(session.ok());
+    engine.frame(testing::kStep);
+    GameManager& game = *GameManager::Instance;
+    open(game);
+    engine.frame(testing::kStep);
+
+    const eng::Camera& camera = *eng::Camera::findMain(engine.world());
+    std::vector<TileDesp*> tiles;
+    game.Fields->forEachChild([&](eng::SceneObject& field) {
+      if (!field.activeSelf()) return;
+      if (FieldController* f = field.get<FieldController>())
+        for (const TilesContainer& column : f->AllTiles)
+          tiles.insert(tiles.end(), column.tiles.begin(), column.tiles.end());
+    });
+    ASSERT_EQ(tiles.size(), 15u);
+    for (TileDesp* tile : tiles) {
+      const eng::Vec2 at = camera.worldToScreen(tile->object().worldPosition()).xy();
+      engine.input().pushEvent({eng::PointerEvent::Kind::Down, at});
+      engine.frame(testing::kStep);
+      EXPECT_FALSE(tile->object().child(0).activeSelf()) << "tile at " << at.x << ", " << at.y << " selected";
+      engine.input().pushEvent({eng::PointerEvent::Kind::Up, at});
+      engine.frame(testing::kStep);
+    }
+  }
 }
 
 // A run on a throwaway data directory whose settings ask for a preview.
