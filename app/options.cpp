@@ -146,6 +146,9 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
     } else if (name == "--no-draw") {
       if (inlineValue) return fail("--no-draw takes no value");
       o.noDraw = true;
+    } else if (name == "--no-contact-sheet") {
+      if (inlineValue) return fail("--no-contact-sheet takes no value");
+      o.noContactSheet = true;
     } else if (name == "--print-progress") {
       if (inlineValue) return fail("--print-progress takes no value");
       o.printProgress = true;
@@ -191,6 +194,7 @@ std::string usageText(std::string_view programName) {
          "  --no-draw                  headless: draw only the frames that are kept\n"
          "  --contact-sheet FILE       where autoplay puts its pictures of the levels (PNG; default\n"
          "                             when headless: autoplay/contact-sheet.png in the data directory)\n"
+         "  --no-contact-sheet         autoplay keeps no pictures, so that --no-draw draws nothing\n"
          "  --print-progress           print the progress saved in the data directory and exit\n"
          "\n"
          "A pointer script has one step per line; blank lines and lines starting\n"

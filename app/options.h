@@ -37,6 +37,7 @@ struct Options {
   double mistakes = 0;                                // chance of a wrong move while autoplaying
   bool noDraw = false;                                // headless: draw only the frames that are kept
   std::optional<std::filesystem::path> contactSheet;  // autoplay's pictures of the levels
+  bool noContactSheet = false;                        // autoplay keeps no pictures at all
   std::optional<int> headlessAutoplay;                // a headless run without --autoplay plays this many levels
   bool printProgress = false;                         // print the stored progress and exit
 };

@@ -158,7 +158,10 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   plan.shotEvery = options.screenshotEvery;
   plan.shotDir = options.screenshotDir;
   std::optional<std::filesystem::path> contactSheet = options.contactSheet;
-  if (plan.headless && autoplayLevels && !contactSheet) contactSheet = data.path() / "autoplay" / "contact-sheet.png";
+  if (options.noContactSheet)
+    contactSheet.reset();
+  else if (plan.headless && autoplayLevels && !contactSheet)
+    contactSheet = data.path() / "autoplay" / "contact-sheet.png";
   if (plan.headless) {
     // Autoplay ends by itself and keeps its own pictures.
     if (!plan.frames && !autoplayLevels) plan.frames = kDefaultHeadlessFrames;

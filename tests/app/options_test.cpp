@@ -36,7 +36,8 @@ TEST(Options, EveryOptionIsRead) {
                                  "--contact-sheet",
                                  "sheet.png",
                                  "--headless-autoplay=12",
-                                 "--print-progress"});
+                                 "--print-progress",
+                                 "--no-contact-sheet"});
   ASSERT_EQ(p.outcome, ParsedOptions::Outcome::Run) << p.error;
   const Options& o = p.options;
   EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/g"));
@@ -55,6 +56,7 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o.contactSheet, std::filesystem::path("sheet.png"));
   EXPECT_EQ(o.headlessAutoplay, 12);
   EXPECT_TRUE(o.printProgress);
+  EXPECT_TRUE(o.noContactSheet);
 }
 
 TEST(Options, DefaultsWithoutArguments) {
