@@ -29,14 +29,7 @@ constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr double kRatioLimit = 0.01;
 constexpr float kStep = 1.0f / 60.0f;
 
-eng::EngineOptions quietOptions() {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  o.seed = 3;
-  return o;
-}
+eng::EngineOptions quietOptions() { return eng::EngineOptions::quiet(GLYPH_ASSET_DIR, 3); }
 
 // The hardest field with four chains drawn and the fifth begun: its first
 // link drawn and the drag going on from its middle tile.

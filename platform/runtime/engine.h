@@ -44,6 +44,17 @@ struct EngineOptions {
   // touch the outside network, while a server they start on 127.0.0.1 still
   // answers. The glyph program turns it on.
   bool network = false;
+
+  // Headless and silent, everything kept in memory: what tests, benchmarks
+  // and tools run the game's content with.
+  static EngineOptions quiet(std::filesystem::path assetRoot, std::optional<std::uint32_t> seed = {}) {
+    EngineOptions o;
+    o.assetRoot = std::move(assetRoot);
+    o.seed = seed;
+    o.logToStderr = false;
+    o.audio = false;
+    return o;
+  }
 };
 
 class Engine {

@@ -22,13 +22,7 @@
 namespace glyph {
 namespace {
 
-eng::EngineOptions headless() {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  return o;
-}
+eng::EngineOptions headless() { return eng::EngineOptions::quiet(GLYPH_ASSET_DIR); }
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;

@@ -12,13 +12,7 @@ constexpr float kStep = 1.0f / 64.0f;
 
 class FingerLoopsTest : public ::testing::Test {
  protected:
-  static eng::EngineOptions options() {
-    eng::EngineOptions o;
-    o.assetRoot = GLYPH_ASSET_DIR;
-    o.logToStderr = false;
-    o.audio = false;
-    return o;
-  }
+  static eng::EngineOptions options() { return eng::EngineOptions::quiet(GLYPH_ASSET_DIR); }
   FingerLoopsTest() : engine(options()), finger(engine.world().create("finger")) { finger.setActive(false); }
 
   // Runs up to the given time since the loop began, in whole steps.

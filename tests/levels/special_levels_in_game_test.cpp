@@ -17,14 +17,7 @@
 namespace glyph::testing {
 namespace {
 
-eng::EngineOptions headless() {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  o.seed = 5;
-  return o;
-}
+eng::EngineOptions headless() { return eng::EngineOptions::quiet(GLYPH_ASSET_DIR, 5); }
 
 char kindOf(Level* level) {
   if (dynamic_cast<HalfLevel*>(level)) return 'H';

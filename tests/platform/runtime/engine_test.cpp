@@ -15,13 +15,7 @@
 namespace eng {
 namespace {
 
-EngineOptions headless() {
-  EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  return o;
-}
+EngineOptions headless() { return EngineOptions::quiet(GLYPH_ASSET_DIR); }
 
 // Writes what it sees each frame into a journal, to check the frame order.
 class Observer : public ComponentOf<Observer> {
