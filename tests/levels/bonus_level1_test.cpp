@@ -28,12 +28,7 @@ class BonusLevel1Test : public SpecialLevelTest {
  protected:
   eng::LogCapture log{engine.log()};
 
-  BonusLevel1& startLevel(std::string_view path = kThreeGroups) {
-    BonusLevel1& level = load<BonusLevel1>(path);
-    start(level);
-    frame();
-    return level;
-  }
+  BonusLevel1& startLevel(std::string_view path = kThreeGroups) { return begin<BonusLevel1>(path); }
   static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
   static eng::Vec3 stripCentre(const BonusLevel1& level) { return level.object().findChild("pad")->worldPosition(); }
   static eng::Vec3 gap(const BonusLevel1& level) { return at(level.pads[3]); }

@@ -20,12 +20,7 @@ constexpr const char* kLandAndSea = "Scenes/levels/bonus/bonus2_01";
 
 class BonusLevel2Test : public SpecialLevelTest {
  protected:
-  BonusLevel2& startLevel(std::string_view path = kLandAndSea) {
-    BonusLevel2& level = load<BonusLevel2>(path);
-    start(level);
-    frame();
-    return level;
-  }
+  BonusLevel2& startLevel(std::string_view path = kLandAndSea) { return begin<BonusLevel2>(path); }
   static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
   static eng::Vec3 at(const eng::SceneObject* o) { return o->worldPosition(); }
   static eng::SceneObject* home(const BonusLevel2& level, const TileDesp* t) {

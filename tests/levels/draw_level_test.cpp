@@ -20,12 +20,7 @@ constexpr const char* kFace = "Scenes/levels/draw/draw_01";
 
 class DrawLevelTest : public SpecialLevelTest {
  protected:
-  DrawLevel& startLevel(std::string_view path = kFace) {
-    DrawLevel& level = load<DrawLevel>(path);
-    start(level);
-    frame();
-    return level;
-  }
+  DrawLevel& startLevel(std::string_view path = kFace) { return begin<DrawLevel>(path); }
   static eng::SceneObject& part(const DrawLevel& level, std::size_t i) { return level.object().child(i); }
   static std::size_t parts(const DrawLevel& level) { return level.object().childCount(); }
   static int drawnCount(const DrawLevel& level) {

@@ -18,12 +18,7 @@ constexpr float kEps = 1e-3f;
 
 class HalfLevelTest : public SpecialLevelTest {
  protected:
-  HalfLevel& startLevel(std::string_view path = "Scenes/levels/special/half_01") {
-    HalfLevel& level = load<HalfLevel>(path);
-    start(level);
-    frame();
-    return level;
-  }
+  HalfLevel& startLevel(std::string_view path = "Scenes/levels/special/half_01") { return begin<HalfLevel>(path); }
   static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
   // The lower half that completes upper half k.
   static TileDesp* lowerOf(const HalfLevel& level, int k) {

@@ -18,10 +18,7 @@ constexpr float kEps = 1e-3f;
 class ShadowLevelTest : public SpecialLevelTest {
  protected:
   ShadowLevel& startLevel(std::string_view path = "Scenes/levels/special/shadow_01") {
-    ShadowLevel& level = load<ShadowLevel>(path);
-    start(level);
-    frame();
-    return level;
+    return begin<ShadowLevel>(path);
   }
   static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
   static TileDesp* find(const std::vector<TileDesp*>& tiles, int id) {

@@ -27,6 +27,14 @@ class SpecialLevelTest : public BoardFixture {
     return *level;
   }
   void start(Level& level) { level.Init(fields, nullptr, finger); }
+  // The same, started, after its first frame.
+  template <class L>
+  L& begin(std::string_view path) {
+    L& level = load<L>(path);
+    start(level);
+    frame();
+    return level;
+  }
 
   // --- the pointer ---
   void tap(eng::Vec3 at) {
