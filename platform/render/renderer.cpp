@@ -106,13 +106,50 @@ void Renderer::draw(const World& world) {
     log_.warning("the scene has no camera; it is drawn as a default camera at the origin sees it");
   }
   const WorldView view = camera ? WorldView::of(*camera, size) : WorldView::centred({}, kDefaultHalfHeight, size);
-
-  drawBackdrop(camera, view);
   collectDrawItems(world, items_);
-  for (const DrawItem& item : items_) {
-    if (item.sprite) drawSprite(*item.sprite, view);
+
+  // On a software frame the leading sprites are worked out first, so that
+  // the still layer can tell whether the bottom of the frame has changed.
+  SDL_Surface* frame = target_.softwareSurface();
+  planned_.clear();
+  keys_.clear();
+  std::size_t drawn = 0;  // leading items already in the frame
+  std::size_t keepAt = 0;
+  if (frame) {
+    const Backdrop* backdrop = backdropOf(camera);
+    keys_.push_back(backdropKey(camera, backdrop, size));
+    for (const DrawItem& item : items_) {
+      if (!item.sprite || item.line || item.particles) break;
+      planned_.push_back(planSprite(*item.sprite, view));
+      keys_.push_back(keyOf(planned_.back()));
+    }
+    SDL_RenderFlush(target_.sdlRenderer());
+    if (const std::size_t restored = still_.restore(keys_, *frame)) {
+      drawn = restored - 1;
+      for (std::size_t i = 0; i < drawn; ++i) stats_.sprites += planned_[i] ? 1 : 0;
+    } else {
+      keepAt = still_.runToKeep(keys_);
+      // A flat colour alone is cleared as fast as it is copied.
+      if (keepAt == 1 && !backdrop) keepAt = 0;
+    }
+  }
+  if (drawn == 0) drawBackdrop(camera, view);
+  auto keepStill = [&](std::size_t count) {
+    if (keepAt != count) return;
+    SDL_RenderFlush(target_.sdlRenderer());
+    still_.keep(keys_, count, *frame);
+  };
+  keepStill(1);
+  for (std::size_t i = drawn; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
+    if (i < planned_.size()) {
+      if (planned_[i]) drawPlanned(*planned_[i]);
+    } else if (item.sprite) {
+      if (const auto plan = planSprite(*item.sprite, view)) drawPlanned(*plan);
+    }
     if (item.line) drawLine(*item.line, view);
     if (item.particles) drawParticles(*item.particles, view);
+    keepStill(i + 2);
   }
   drawUi(world);
 }
@@ -145,10 +182,46 @@ void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL
   SDL_RenderCopy(r, texture, &src, &dst);
 }
 
+const Backdrop* Renderer::backdropOf(const Camera* camera) {
+  const Backdrop* backdrop = camera ? camera->object().get<Backdrop>() : nullptr;
+  return backdrop && backdrop->enabled() ? backdrop : nullptr;
+}
+
+DrawKey Renderer::backdropKey(const Camera* camera, const Backdrop* backdrop, PixelSize size) {
+  const Color top = backdrop ? backdrop->top : camera ? camera->background : Color::black();
+  const Color bottom = backdrop ? backdrop->bottom : top;
+  DrawKey key;
+  key.placement = {
+      backdrop ? 1.0f : 0.0f,         top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, static_cast<float>(size.width),
+      static_cast<float>(size.height)};
+  return key;
+}
+
+DrawKey Renderer::keyOf(const std::optional<SpriteDraw>& plan) {
+  DrawKey key;
+  if (!plan) return key;
+  const SpriteDraw& d = *plan;
+  key.picture = d.picture.id;
+  key.placement = {static_cast<float>(d.src.x),
+                   static_cast<float>(d.src.y),
+                   static_cast<float>(d.src.w),
+                   static_cast<float>(d.src.h),
+                   d.dst.x,
+                   d.dst.y,
+                   d.dst.w,
+                   d.dst.h,
+                   static_cast<float>(d.angle),
+                   static_cast<float>(d.flip),
+                   d.centre.x,
+                   d.centre.y};
+  key.tint = packed(d.tint);
+  return key;
+}
+
 void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
   SDL_Renderer* r = target_.sdlRenderer();
-  const Backdrop* backdrop = camera ? camera->object().get<Backdrop>() : nullptr;
-  if (!backdrop || !backdrop->enabled()) {
+  const Backdrop* backdrop = backdropOf(camera);
+  if (!backdrop) {
     const SDL_Color c = toSdl(camera ? camera->background : Color::black());
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
     SDL_RenderClear(r);
@@ -169,44 +242,49 @@ void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
   }
 }
 
-void Renderer::drawSprite(const SpriteRenderer& renderer, const WorldView& view) {
+std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteRenderer& renderer, const WorldView& view) {
   const Sprite& sprite = renderer.sprite;
   const SceneObject& obj = renderer.object();
   const Vec3 scale = obj.worldScale();
   const float w = std::fabs(sprite.size.x * scale.x) * view.pixelsPerUnit;
   const float h = std::fabs(sprite.size.y * scale.y) * view.pixelsPerUnit;
-  if (w < 0.5f || h < 0.5f || renderer.color.a <= 0) return;
+  if (w < 0.5f || h < 0.5f || renderer.color.a <= 0) return std::nullopt;
 
   const Vec2 at = view.toPixels(obj.worldPosition().xy());
   // Cull what lies wholly outside the target, whatever its rotation.
   const float reach = w + h;
   if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(view.target.width) ||
       at.y - reach > static_cast<float>(view.target.height))
-    return;
+    return std::nullopt;
 
   const UvRect& uv = sprite.region;
   const float uSpan = std::max(1e-3f, std::fabs(uv.u1 - uv.u0)), vSpan = std::max(1e-3f, std::fabs(uv.v1 - uv.v0));
   const int wantedPixels = static_cast<int>(std::lround(std::max(w / uSpan, h / vSpan)));
-  const CachedTexture tex = textures_.sprite(sprite.texture, wantedPixels, renderer.silhouette);
-  if (!tex) return;
-  const SDL_Rect src = sourceRect(uv, tex);
+  SpriteDraw d;
+  d.picture = textures_.sprite(sprite.texture, wantedPixels, renderer.silhouette);
+  if (!d.picture) return std::nullopt;
+  d.src = sourceRect(uv, d.picture);
 
   // A negative scale mirrors the picture about its pivot.
   const bool flipX = scale.x * sprite.size.x < 0, flipY = scale.y * sprite.size.y < 0;
   const float pivotX = (flipX ? 1 - sprite.pivot.x : sprite.pivot.x) * w;
   const float pivotY = (flipY ? sprite.pivot.y : 1 - sprite.pivot.y) * h;  // from the top
-  const SDL_FRect dst{at.x - pivotX, at.y - pivotY, w, h};
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  d.dst = {at.x - pivotX, at.y - pivotY, w, h};
+  d.centre = {pivotX, pivotY};
+  d.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   // Counter-clockwise in the world is counter-clockwise on screen; SDL turns clockwise.
-  const double angle = -static_cast<double>(obj.worldRotation());
-  const SDL_Color tint = toSdl(renderer.color);
+  d.angle = -static_cast<double>(obj.worldRotation());
+  d.tint = toSdl(renderer.color);
+  return d;
+}
 
-  if (std::fmod(std::fabs(angle), 360.0) < 1e-3 && flip == 0) {
-    copy(tex, src, wholePixels(dst, src), tint);
-  } else if (SDL_Texture* texture = textures_.texture(tex)) {
-    const SDL_FPoint centre{pivotX, pivotY};
-    setModulation(texture, tint);
-    SDL_RenderCopyExF(target_.sdlRenderer(), texture, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+void Renderer::drawPlanned(const SpriteDraw& d) {
+  if (std::fmod(std::fabs(d.angle), 360.0) < 1e-3 && d.flip == 0) {
+    copy(d.picture, d.src, wholePixels(d.dst, d.src), d.tint);
+  } else if (SDL_Texture* texture = textures_.texture(d.picture)) {
+    setModulation(texture, d.tint);
+    SDL_RenderCopyExF(target_.sdlRenderer(), texture, &d.src, &d.dst, d.angle, &d.centre,
+                      static_cast<SDL_RendererFlip>(d.flip));
   }
   ++stats_.sprites;
 }

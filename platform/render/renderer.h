@@ -4,7 +4,10 @@
 // must go before the SDL session it was made in.
 #pragma once
 
+#include <SDL.h>
+
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -12,18 +15,16 @@
 #include "platform/render/font_library.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
+#include "platform/render/still_layer.h"
 #include "platform/render/texture_cache.h"
 #include "platform/render/world_view.h"
 #include "platform/ui/ui_draw_list.h"
-
-struct SDL_Rect;
-struct SDL_Color;
-struct SDL_Vertex;
 
 namespace eng {
 
 class World;
 class Camera;
+class Backdrop;
 
 struct RendererSettings {
   // Image keys of sprites name files under this folder.
@@ -56,12 +57,28 @@ class Renderer {
   const FrameStats& lastFrame() const { return stats_; }
 
  private:
+  // A sprite worked out, ready to draw.
+  struct SpriteDraw {
+    CachedTexture picture;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_FPoint centre{};  // of turning, from the top left of dst
+    double angle = 0;     // degrees clockwise on screen
+    int flip = 0;
+    SDL_Color tint{};
+  };
+
+  static const Backdrop* backdropOf(const Camera* camera);
+  static DrawKey backdropKey(const Camera* camera, const Backdrop* backdrop, PixelSize size);
+  static DrawKey keyOf(const std::optional<SpriteDraw>& plan);
   void drawBackdrop(const Camera* camera, const WorldView& view);
   // An upright copy; on a software target a shape is painted in its tint
   // straight into the frame, and a picture in a steady tint goes through a
   // pre-tinted, run-length coded copy of it.
   void copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint);
-  void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
+  // Nothing when the sprite is not seen.
+  std::optional<SpriteDraw> planSprite(const SpriteRenderer& sprite, const WorldView& view);
+  void drawPlanned(const SpriteDraw& sprite);
   void drawLine(const LineRenderer& line, const WorldView& view);
   void drawParticles(const ParticleBurst& burst, const WorldView& view);
   void drawUi(const World& world);
@@ -78,6 +95,9 @@ class Renderer {
   bool warnedNoCamera_ = false;
   // Reused every frame.
   std::vector<DrawItem> items_;
+  std::vector<std::optional<SpriteDraw>> planned_;
+  std::vector<DrawKey> keys_;
+  StillLayer still_;
   UiDrawList ui_;
   Mesh mesh_;
   std::vector<SDL_Vertex> sdlVertices_;

@@ -146,6 +146,7 @@ CachedTexture TextureCache::remember(std::string id, std::unique_ptr<TextureEntr
   entry->lastUsed = frame_;
   TextureEntry& stored = *entries_.insert_or_assign(std::move(id), std::move(entry)).first->second;
   stored.view.entry = &stored;
+  stored.view.id = ++lastId_;
   return stored.view;
 }
 
@@ -257,6 +258,7 @@ CachedTexture TextureCache::placeholder() {
     if (placeholder_->texture) SDL_SetTextureScaleMode(placeholder_->texture.get(), SDL_ScaleModeNearest);
     placeholder_->view.placeholder = true;
     placeholder_->view.entry = placeholder_.get();
+    placeholder_->view.id = ++lastId_;
   }
   return placeholder_->view;
 }

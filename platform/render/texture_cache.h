@@ -42,6 +42,9 @@ struct CachedTexture {
   int width = 0;
   int height = 0;
   bool placeholder = false;
+  // Tells pictures apart for as long as the cache lives, even where one
+  // takes the memory another was let go from.
+  std::uint64_t id = 0;
 
   explicit operator bool() const { return entry != nullptr; }
 };
@@ -143,6 +146,7 @@ class TextureCache {
   int exactBudget_ = kMadePerFrame;
   int tintBudget_ = kMadePerFrame;
   std::uint64_t frame_ = 0;
+  std::uint64_t lastId_ = 0;
   Stats counts_;
 };
 
