@@ -25,6 +25,15 @@ std::uint32_t mixPair(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Wide16 = std::uint16_t __attribute__((vector_size(32)));
 
+// A run of pixels set to one colour, four at a time.
+void fillRun(std::uint32_t* out, int count, std::uint32_t solid) {
+  Bytes16 four;
+  for (int i = 0; i < 4; ++i) std::memcpy(reinterpret_cast<std::uint8_t*>(&four) + 4 * i, &solid, sizeof solid);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) std::memcpy(out + i, &four, sizeof four);
+  for (; i < count; ++i) out[i] = solid;
+}
+
 // A colour laid over a run of pixels at one opacity.
 void overRun(std::uint32_t* out, int count, std::uint32_t solid, std::uint32_t a) {
   std::uint8_t colour[4];
@@ -125,7 +134,7 @@ void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, in
                 x;
     edge(out, in, begin, solidBegin);
     if (color.a == 255)
-      std::fill(out + solidBegin, out + solidEnd, solid);
+      fillRun(out + solidBegin, solidEnd - solidBegin, solid);
     else
       overRun(out + solidBegin, solidEnd - solidBegin, solid, color.a);
     edge(out, in, solidEnd, end);

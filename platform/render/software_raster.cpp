@@ -64,6 +64,21 @@ class Frame {
                        da = delta(left.a, right.a);
     auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(std::clamp(v >> 16, 0, 255)); };
     if (left.a >= 254.5f && right.a >= 254.5f) {
+      // A run stays within the bytes when both its ends do, so most runs
+      // need no clamping on every pixel.
+      const std::int32_t last = x1 - x0 - 1;
+      auto inside = [&](std::int32_t v, std::int32_t dv) {
+        const std::int64_t end = static_cast<std::int64_t>(v) + static_cast<std::int64_t>(dv) * last;
+        return v >= 0 && v < (256 << 16) && end >= 0 && end < (256 << 16);
+      };
+      if (inside(r, dr) && inside(g, dg) && inside(b, db)) {
+        const auto rs = static_cast<std::uint32_t>(rShift_), gs = static_cast<std::uint32_t>(gShift_),
+                   bs = static_cast<std::uint32_t>(bShift_);
+        for (int x = x0; x < x1; ++x, r += dr, g += dg, b += db)
+          row[x] = (static_cast<std::uint32_t>(r >> 16) << rs) | (static_cast<std::uint32_t>(g >> 16) << gs) |
+                   (static_cast<std::uint32_t>(b >> 16) << bs) | aMask_;
+        return;
+      }
       for (int x = x0; x < x1; ++x, r += dr, g += dg, b += db)
         row[x] = (byte(r) << rShift_) | (byte(g) << gShift_) | (byte(b) << bShift_) | aMask_;
       return;
