@@ -37,15 +37,6 @@ std::uint32_t packed(SDL_Color c) {
   return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
 }
 
-// Opaque fills replace pixels, which the software renderer does many times
-// faster than blending them.
-void fillRect(SDL_Renderer* r, const SDL_Rect& rect, SDL_Color c) {
-  if (rect.w <= 0 || rect.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRect(r, &rect);
-}
-
 void setModulation(SDL_Texture* texture, SDL_Color c) {
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
@@ -238,7 +229,7 @@ void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
     const int y0 = height * i / bands, y1 = height * (i + 1) / bands;
     const float t = bands > 1 ? static_cast<float>(i) / static_cast<float>(bands - 1) : 0.0f;
     const SDL_Color band = toSdl(lerp(backdrop->top, backdrop->bottom, t));
-    fillRect(r, {0, y0, view.target.width, y1 - y0}, {band.r, band.g, band.b, 255});
+    paintRect({0, y0, view.target.width, y1 - y0}, {band.r, band.g, band.b, 255});
   }
 }
 
@@ -376,18 +367,30 @@ void Renderer::drawUiImage(const UiElement& element) {
   ++stats_.uiElements;
 }
 
-void Renderer::fillRoundedRect(const SDL_Rect& rect, int radius, SDL_Color color) {
+void Renderer::paintRect(const SDL_Rect& rect, SDL_Color c) {
+  if (rect.w <= 0 || rect.h <= 0) return;
   SDL_Renderer* r = target_.sdlRenderer();
+  if (SDL_Surface* frame = target_.softwareSurface()) {
+    SDL_RenderFlush(r);
+    fillRect(*frame, rect, {c.r, c.g, c.b, c.a});
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(r, &rect);
+}
+
+void Renderer::fillRoundedRect(const SDL_Rect& rect, int radius, SDL_Color color) {
   radius = std::clamp(radius, 0, std::min(rect.w, rect.h) / 2);
   if (radius == 0) {
-    fillRect(r, rect, color);
+    paintRect(rect, color);
     return;
   }
   // A cross of two bands and four quarters of a soft-edged disc: smooth
   // corners at the cost of a few plain fills and copies.
-  fillRect(r, {rect.x + radius, rect.y, rect.w - 2 * radius, rect.h}, color);
-  fillRect(r, {rect.x, rect.y + radius, radius, rect.h - 2 * radius}, color);
-  fillRect(r, {rect.x + rect.w - radius, rect.y + radius, radius, rect.h - 2 * radius}, color);
+  paintRect({rect.x + radius, rect.y, rect.w - 2 * radius, rect.h}, color);
+  paintRect({rect.x, rect.y + radius, radius, rect.h - 2 * radius}, color);
+  paintRect({rect.x + rect.w - radius, rect.y + radius, radius, rect.h - 2 * radius}, color);
   const CachedTexture disc = textures_.disc(2 * radius);
   if (!disc || disc.width != 2 * radius) return;
   const int right = rect.x + rect.w - radius, bottom = rect.y + rect.h - radius;

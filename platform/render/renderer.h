@@ -84,6 +84,9 @@ class Renderer {
   void drawUi(const World& world);
   void drawUiImage(const UiElement& element);
   void drawUiText(const UiElement& element);
+  // On a software frame straight into its pixels, which is many times
+  // faster than SDL's own blended fills.
+  void paintRect(const SDL_Rect& rect, SDL_Color color);
   void fillRoundedRect(const SDL_Rect& rect, int radius, SDL_Color color);
   void drawMesh(const Mesh& mesh, SDL_Texture* texture = nullptr);
 

@@ -57,6 +57,18 @@ void overRun(std::uint32_t* out, int count, std::uint32_t solid, std::uint32_t a
   }
 }
 
+// The colour in the target's own layout, opaque; a format without alpha
+// ignores those bits.
+std::uint32_t solidPixel(const SDL_PixelFormat& f, Rgba8 color) {
+  return (std::uint32_t{color.r} << f.Rshift) | (std::uint32_t{color.g} << f.Gshift) |
+         (std::uint32_t{color.b} << f.Bshift) | (f.Amask ? f.Amask : 0xff000000u);
+}
+
+std::uint32_t* pixelRow(SDL_Surface& target, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * target.pitch);
+}
+
 }  // namespace
 
 Shape::Shape(std::vector<std::uint8_t> coverage, int width, int height) {
@@ -105,10 +117,7 @@ void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, in
   const int h = std::min({from.h - top, shape.height() - sy, clip.y + clip.h - y});
   if (w <= 0 || h <= 0) return;
 
-  const SDL_PixelFormat& f = *target.format;
-  // Opaque in the target's own layout; a format without alpha ignores its bits.
-  const std::uint32_t solid = (std::uint32_t{color.r} << f.Rshift) | (std::uint32_t{color.g} << f.Gshift) |
-                              (std::uint32_t{color.b} << f.Bshift) | (f.Amask ? f.Amask : 0xff000000u);
+  const std::uint32_t solid = solidPixel(*target.format, color);
   std::array<std::uint8_t, 256> opacity{};
   for (std::uint32_t i = 0; i < 256; ++i) opacity[i] = static_cast<std::uint8_t>((i * color.a + 127) / 255);
   auto edge = [&](std::uint32_t* out, const std::uint8_t* in, int first, int last) {
@@ -129,15 +138,29 @@ void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, in
     const int solidBegin = std::clamp(row.solidBegin - sx, begin, end);
     const int solidEnd = std::clamp(row.solidEnd - sx, solidBegin, end);
     const std::uint8_t* in = shape.coverageRow(sy + j) + sx;
-    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
-                                                 static_cast<std::ptrdiff_t>(y + j) * target.pitch) +
-                x;
+    std::uint32_t* out = pixelRow(target, y + j) + x;
     edge(out, in, begin, solidBegin);
     if (color.a == 255)
       fillRun(out + solidBegin, solidEnd - solidBegin, solid);
     else
       overRun(out + solidBegin, solidEnd - solidBegin, solid, color.a);
     edge(out, in, solidEnd, end);
+  }
+  if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+}
+
+void fillRect(SDL_Surface& target, const SDL_Rect& rect, Rgba8 color) {
+  if (color.a == 0 || target.format->BytesPerPixel != 4) return;
+  SDL_Rect part;
+  if (!SDL_IntersectRect(&rect, &target.clip_rect, &part)) return;
+  const std::uint32_t solid = solidPixel(*target.format, color);
+  if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return;
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    std::uint32_t* out = pixelRow(target, y) + part.x;
+    if (color.a == 255)
+      fillRun(out, part.w, solid);
+    else
+      overRun(out, part.w, solid, color.a);
   }
   if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
 }

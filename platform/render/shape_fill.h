@@ -1,10 +1,11 @@
-// Shapes painted in one colour straight into a frame in memory. Shadows,
-// glows, highlights and silhouettes are such shapes: a white picture whose
-// coverage alone matters. SDL blends a pre-tinted copy of them a pixel at a
-// time through its general blitter, which for large translucent shapes
-// costs a good part of a frame; a shape knows where each of its rows is
-// clear and where it is solid, so painting it skips the clear pixels and
-// does the solid middle of a row at one opacity.
+// Shapes and rectangles painted in one colour straight into a frame in
+// memory. Shadows, glows, highlights and silhouettes are such shapes: a
+// white picture whose coverage alone matters. SDL blends a pre-tinted copy
+// of them, and translucent rectangles such as a page's dimming, a pixel at a
+// time through its general routines, which for large ones costs a good part
+// of a frame or more; a shape knows where each of its rows is clear and
+// where it is solid, so painting it skips the clear pixels and does the
+// solid middle of a row at one opacity, four pixels at a time.
 #pragma once
 
 #include <cstdint>
@@ -54,5 +55,7 @@ class Shape {
 // the target must be 32 bits per pixel with 8-bit channels, others are left
 // alone.
 void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, int x, int y, Rgba8 color);
+// The rectangle in the colour, over what is there; clipped the same way.
+void fillRect(SDL_Surface& target, const SDL_Rect& rect, Rgba8 color);
 
 }  // namespace eng

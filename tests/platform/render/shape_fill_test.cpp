@@ -114,6 +114,23 @@ TEST(ShapeFill, KeepsOutsideTheTargetsClipRectangleAndRefusesBadCoverage) {
     }
 
   EXPECT_TRUE(Shape(std::vector<std::uint8_t>(10, 255), 4, 4).empty()) << "too few bytes for the size";
+}
+
+TEST(ShapeFill, RectanglesBlendLikeAFullyCoveredShapeWithinTheFrame) {
+  const Rgba8 dim{28, 36, 64, 184};
+  for (const SDL_Rect rect : {SDL_Rect{3, 2, 13, 7}, SDL_Rect{-5, 10, 40, 30}}) {
+    Surface frame = patternedFrame();
+    const Surface before = patternedFrame();
+    fillRect(*frame, rect, dim);
+    for (int y = 0; y < kFrame; ++y)
+      for (int x = 0; x < kFrame; ++x) {
+        const bool inside = x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+        const SDL_Color under = pixel(*before, x, y), got = pixel(*frame, x, y);
+        const SDL_Color want = inside ? blended(under, dim, 255) : under;
+        ASSERT_TRUE(std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1)
+            << x << "," << y;
+      }
+  }
   EXPECT_TRUE(Shape({}, 0, 0).empty());
 }
 
