@@ -63,8 +63,10 @@ unset DISPLAY WAYLAND_DISPLAY
 # --- the sanitizer build of the program alone ---
 asan_dir=${GLYPH_SOAK_BUILD_DIR:-build-asan-soak}
 echo "soak: building glyph with address and undefined-behaviour sanitizers in $asan_dir"
-cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPH_SANITIZE=address,undefined \
-  -DGLYPH_BUILD_TESTS=OFF -DGLYPH_BUILD_BENCH=OFF >/dev/null
+# -O1 with line tables: about a third less compiling than -O2 -g, which
+# counts on a two-core machine, and the play runs as fast.
+cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DGLYPH_SANITIZE=address,undefined -DGLYPH_BUILD_TESTS=OFF -DGLYPH_BUILD_BENCH=OFF >/dev/null
 cmake --build "$asan_dir" --target glyph --parallel "$(nproc)" >"$work/asan-build.log" 2>&1 ||
   { tail -30 "$work/asan-build.log"; fail "the sanitizer build failed"; }
 glyph=$asan_dir/app/glyph
@@ -211,8 +213,8 @@ speed() {
     "$@" >"$work/speed-$name.out" 2>&1 || { tail -20 "$work/speed-$name.out"; fail "the $name speed run exited with $?"; }
   grep -m1 -E '^autoplay: [0-9]+ frames' "$work/speed-$name.out" | sed -E 's/.*: ([0-9.]+)x real time.*/\1/'
 }
-bare=$(speed bare --no-draw --autoplay 200)
-drawn=$(speed drawn --autoplay 6)
+bare=$(speed bare --no-draw --autoplay 500)
+drawn=$(speed drawn --autoplay 4)
 echo "soak: headless autoplay without drawing: ${bare}x real time (target at least 100x)"
 echo "soak: headless autoplay drawing every 1080x1920 frame: ${drawn}x real time (target at least 4x)"
 awk -v r="$bare" 'BEGIN { exit !(r >= 100) }' || fail "without drawing the game ran at ${bare}x real time, under 100x"
