@@ -91,7 +91,8 @@ echo "soak: playing $levels levels under the sanitizers (seed $seed, mistakes $m
 long=$work/long
 t0=$SECONDS
 "$glyph" --headless --size 540x960 --no-draw --autoplay "$levels" --mistakes "$mistakes" --seed "$seed" \
-  --data-dir "$long" >"$work/long.out" 2>&1 || { tail -40 "$work/long.out"; fail "the long run exited with $?"; }
+  --data-dir "$long" >"$work/long.out" 2>&1 ||
+  { status=$?; tail -40 "$work/long.out"; fail "the long run exited with $status"; }
 ! grep -Eq "$sanitizer_report" "$work/long.out" || { grep -E -A20 "$sanitizer_report" "$work/long.out" | head -60; fail "sanitizer report"; }
 summary=$(grep -m1 -E '^autoplay: [0-9]+ levels: ' "$work/long.out") || fail "no summary in the long run's output"
 read -r played solved _ unfinished < <(sed -E 's/^autoplay: ([0-9]+) levels: ([0-9]+) solved, ([0-9]+) failed, ([0-9]+) not finished.*/\1 \2 \3 \4/' <<<"$summary")
@@ -165,7 +166,7 @@ for ((k = 1; k <= kills; k++)); do
     wait "$pid" 2>/dev/null || status=$?
     ((status == 137)) || { tail -20 "$out"; fail "run $k ended with $status before it was killed"; }
   else
-    wait "$pid" || { tail -20 "$out"; fail "run $k ended by itself with $?"; }
+    wait "$pid" || { status=$?; tail -20 "$out"; fail "run $k ended by itself with $status"; }
   fi
   ! grep -Eq "$sanitizer_report" "$out" || { grep -E -A20 "$sanitizer_report" "$out" | head -60; fail "run $k: sanitizer report"; }
   # The restarted game started from what the run before had stored.
@@ -189,7 +190,7 @@ done
 ((kills == 0)) || echo "soak: after $kills kills ($((SECONDS - t0)) s): $(tr '\n' ' ' <<<"$before")"
 # A last clean run from what the kills left plays on and stores what it played.
 "$glyph" --headless --no-draw --no-contact-sheet --autoplay 3 --seed "$seed" --data-dir "$kd" >"$work/after-kills.out" 2>&1 ||
-  { tail -20 "$work/after-kills.out"; fail "the run after the kills exited with $?"; }
+  { status=$?; tail -20 "$work/after-kills.out"; fail "the run after the kills exited with $status"; }
 expected=$(words "$work/after-kills.out" "autoplay-progress:")
 now=$(stored "$kd") || fail "the stored progress cannot be read: $(tail -3 "$work/print.log")"
 for key in shown score; do
@@ -210,7 +211,8 @@ speed() {
   local name=$1
   shift
   "$build_dir/app/glyph" --headless --no-contact-sheet --seed "$seed" --mistakes "$mistakes" --data-dir "$work/speed-$name" \
-    "$@" >"$work/speed-$name.out" 2>&1 || { tail -20 "$work/speed-$name.out"; fail "the $name speed run exited with $?"; }
+    "$@" >"$work/speed-$name.out" 2>&1 ||
+    { status=$?; tail -20 "$work/speed-$name.out"; fail "the $name speed run exited with $status"; }
   grep -m1 -E '^autoplay: [0-9]+ frames' "$work/speed-$name.out" | sed -E 's/.*: ([0-9.]+)x real time.*/\1/'
 }
 bare=$(speed bare --no-draw --autoplay 500)

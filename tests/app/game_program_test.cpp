@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/contact_sheet.h"
 #include "app/options.h"
 #include "platform/base/log.h"
 #include "platform/render/png_file.h"
@@ -172,7 +173,8 @@ TEST_F(GameProgram, WithoutADisplayItPlaysByItselfAndLeavesAContactSheetWithItsS
   eng::Log log;
   const auto image = eng::loadImageFile(sheet, log);
   ASSERT_TRUE(image) << sheet;
-  constexpr int kGap = 12, kThumb = 240, kHeading = 56;
+  // The sheet's gap and heading height, in pixels.
+  constexpr int kGap = 12, kHeading = 56, kThumb = autoplay::ContactSheet::kThumbWidth;
   ASSERT_EQ(image->width(), kGap + kLevels * (kThumb + kGap));
   for (int i = 0; i < kLevels; ++i) {
     const eng::Rgba8 middle = image->at(kGap + i * (kThumb + kGap) + kThumb / 2, kHeading + 200);
