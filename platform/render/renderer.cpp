@@ -250,9 +250,12 @@ std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteRenderer& r
 
   const UvRect& uv = sprite.region;
   const float uSpan = std::max(1e-3f, std::fabs(uv.u1 - uv.u0)), vSpan = std::max(1e-3f, std::fabs(uv.v1 - uv.v0));
-  const int wantedPixels = static_cast<int>(std::lround(std::max(w / uSpan, h / vSpan)));
+  // The whole picture's size on screen, of which the region is a part.
+  const int wantedW = static_cast<int>(std::lround(w / uSpan)), wantedH = static_cast<int>(std::lround(h / vSpan));
   SpriteDraw d;
-  d.picture = textures_.sprite(sprite.texture, wantedPixels, renderer.silhouette);
+  d.picture = std::abs(wantedW - wantedH) <= 1
+                  ? textures_.sprite(sprite.texture, std::max(wantedW, wantedH), renderer.silhouette)
+                  : textures_.sprite(sprite.texture, wantedW, wantedH, renderer.silhouette);
   if (!d.picture) return std::nullopt;
   d.src = sourceRect(uv, d.picture);
 

@@ -23,6 +23,8 @@ constexpr std::uint64_t kSteadyFrames = 3;
 // Emoji size steps: 8 per doubling, between these bounds.
 constexpr int kSmallestEmoji = 8;
 constexpr int kLargestEmoji = 1024;
+// Pictures made for one sprite's exact size may be as large as a frame.
+constexpr int kLargestExact = 2048;
 constexpr std::uint32_t kWhite = 0xffffffff;
 constexpr std::size_t kTintsPerPicture = 8;
 
@@ -264,7 +266,11 @@ CachedTexture TextureCache::placeholder() {
 }
 
 CachedTexture TextureCache::sprite(std::string_view key, int pixelSize, bool silhouette) {
-  if (key.starts_with(kEmojiPrefix)) return emoji(key.substr(kEmojiPrefix.size()), pixelSize, silhouette);
+  return sprite(key, pixelSize, pixelSize, silhouette);
+}
+
+CachedTexture TextureCache::sprite(std::string_view key, int pixelWidth, int pixelHeight, bool silhouette) {
+  if (key.starts_with(kEmojiPrefix)) return emoji(key.substr(kEmojiPrefix.size()), pixelWidth, pixelHeight, silhouette);
   return image(key, silhouette);
 }
 
@@ -303,17 +309,18 @@ const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
   return stored.empty() ? nullptr : &stored;
 }
 
-CachedTexture TextureCache::emoji(std::string_view text, int pixelSize, bool silhouette) {
+CachedTexture TextureCache::emoji(std::string_view text, int width, int height, bool silhouette) {
   const std::string kind = silhouette ? "emoji-silhouette|" : "emoji|";
-  const int exact = std::clamp(pixelSize, 1, kLargestEmoji);
-  std::string exactId = kind + "exact|" + std::to_string(exact) + "|" + std::string(text);
+  const int exactW = std::clamp(width, 1, kLargestExact), exactH = std::clamp(height, 1, kLargestExact);
+  std::string exactId = kind + "exact|" + std::to_string(exactW) +
+                        (exactH != exactW ? "x" + std::to_string(exactH) : std::string()) + "|" + std::string(text);
   if (TextureEntry* e = find(exactId)) return e->view;
 
   // A size asked for on a few frames running is at rest: it gets a picture
   // of its own, drawn without scaling, which is both sharper and cheaper.
   // Sizes in motion make do with the nearest step. An emoji seen for the
   // first time is most likely at rest already, and has to be made anyway.
-  const int step = emojiStep(pixelSize);
+  const int step = emojiStep(std::max(width, height));
   std::string id = kind + std::to_string(step) + "|" + std::string(text);
   TextureEntry* stepEntry = find(id);
   // Every size asked for on the frame a picture first shows counts as first
@@ -325,8 +332,8 @@ CachedTexture TextureCache::emoji(std::string_view text, int pixelSize, bool sil
       if (!firstSight) --exactBudget_;
       steadySizes_.forget(exactId);
       ++counts_.emojiRasterisations;
-      auto entry = silhouette ? makeShapeEntry(master->resizedAlpha(exact, exact), exact, exact)
-                              : makeEntry(master->resized(exact, exact));
+      auto entry = silhouette ? makeShapeEntry(master->resizedAlpha(exactW, exactH), exactW, exactH)
+                              : makeEntry(master->resized(exactW, exactH));
       if (entry) entry->evictable = true;
       return remember(std::move(exactId), std::move(entry));
     }

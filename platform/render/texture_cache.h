@@ -81,6 +81,11 @@ class TextureCache {
   // animation does not rasterise on every frame. A silhouette is the
   // picture's shape in white, to be tinted.
   CachedTexture sprite(std::string_view key, int pixelSize, bool silhouette = false);
+  // The same for a sprite stretched to pixelWidth x pixelHeight: an emoji's
+  // exact pictures are made in that shape, so that a wide panel cut from a
+  // square emoji is copied as made instead of scaled on every frame. Its
+  // steps stay square, for the longer side.
+  CachedTexture sprite(std::string_view key, int pixelWidth, int pixelHeight, bool silhouette);
   CachedTexture text(const TextKey& key);
   // A white disc with a soft edge, this many pixels across: particles
   // without a picture and the corners of rounded panels.
@@ -117,7 +122,7 @@ class TextureCache {
 
  private:
   CachedTexture image(std::string_view key, bool silhouette);
-  CachedTexture emoji(std::string_view text, int pixelSize, bool silhouette);
+  CachedTexture emoji(std::string_view text, int width, int height, bool silhouette);
   CachedTexture remember(std::string id, std::unique_ptr<TextureEntry> entry);
   CachedTexture alias(std::string id, const CachedTexture& of, bool evictable);
   TextureEntry* find(const std::string& id);

@@ -114,6 +114,7 @@ TEST(ShapeFill, KeepsOutsideTheTargetsClipRectangleAndRefusesBadCoverage) {
     }
 
   EXPECT_TRUE(Shape(std::vector<std::uint8_t>(10, 255), 4, 4).empty()) << "too few bytes for the size";
+  EXPECT_TRUE(Shape({}, 0, 0).empty());
 }
 
 TEST(ShapeFill, RectanglesBlendLikeAFullyCoveredShapeWithinTheFrame) {
@@ -131,7 +132,6 @@ TEST(ShapeFill, RectanglesBlendLikeAFullyCoveredShapeWithinTheFrame) {
             << x << "," << y;
       }
   }
-  EXPECT_TRUE(Shape({}, 0, 0).empty());
 }
 
 }  // namespace

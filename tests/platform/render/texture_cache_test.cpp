@@ -41,6 +41,15 @@ TEST_F(TextureCacheTest, EmojiAreMadeAtTheirSizeAndInStepsWhileTheSizeChanges) {
   EXPECT_EQ(cache().stats().emojiRasterisations, duringAnimation + 1);
   cache().sprite("emoji:🍎", 180, true);
   EXPECT_EQ(cache().stats().emojiRasterisations, duringAnimation + 2) << "a silhouette is a picture of its own";
+
+  // A wide panel cut from a square emoji is made in its own shape, as large
+  // as a frame if need be, and kept as a shape to paint.
+  const CachedTexture panel = cache().sprite("emoji:⬜", 1166, 374, true);
+  EXPECT_EQ(panel.width, 1166);
+  EXPECT_EQ(panel.height, 374);
+  ASSERT_NE(cache().shape(panel), nullptr);
+  EXPECT_EQ(cache().shape(panel)->height(), 374);
+  EXPECT_EQ(cache().sprite("emoji:⬜", 1166, 374, true).id, panel.id) << "and made once";
 }
 
 TEST_F(TextureCacheTest, TintedCopiesForBlittingAreMadeOnlyForSteadyTints) {
