@@ -170,11 +170,29 @@ TapBoard readTapBoard(const DrawLevel& level) {
       }
     board.parts[i].inside = best;
   }
-  // Somewhere on the picture where nothing is missing: its first part, or
-  // just beside the picture.
+  // Somewhere on the picture where nothing is missing: its first part, its
+  // middle, a point of its box outside every missing outline, or just below
+  // it. The missing parts often cover the first two.
   std::vector<eng::Vec2> candidates;
   if (picture.childCount() > 0) candidates.push_back(picture.child(0).worldPosition().xy());
   candidates.push_back(picture.worldPosition().xy());
+  std::optional<eng::Bounds> whole;
+  picture.forEachChild([&](const eng::SceneObject& part) {
+    const auto* outline = part.get<eng::PolygonShape>();
+    if (!outline) return;
+    const eng::Bounds box = outline->worldBounds();
+    if (!whole) whole = box;
+    whole->include(box.min);
+    whole->include(box.max);
+  });
+  if (whole) {
+    for (int gy = kGrid; gy >= 0; --gy)
+      for (int gx = 0; gx <= kGrid; ++gx)
+        candidates.push_back({eng::lerp(whole->min.x, whole->max.x, static_cast<float>(gx) / kGrid),
+                              eng::lerp(whole->min.y, whole->max.y, static_cast<float>(gy) / kGrid)});
+    constexpr float kBelow = 0.5f;  // world units under the picture's box
+    candidates.push_back({whole->center().x, whole->min.y - kBelow});
+  }
   for (const eng::Vec2 p : candidates)
     if (!insideOther(p, nullptr)) {
       board.nothingThere = p;

@@ -1,10 +1,14 @@
 // Every authored level of both lists can be solved by a player: the
-// autoplay player, making no wrong moves, solves each one on its first try.
+// autoplay player, making no wrong moves, solves each one on its first try;
+// and told to err, it errs on every kind.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/board_reader.h"
+#include "app/autoplay/level_kind.h"
 #include "app/autoplay/level_record.h"
 #include "tests/autoplay/autoplay_fixture.h"
 
@@ -65,6 +69,49 @@ TEST(EveryLevel, IsSolvedByThePlayerOnItsFirstTry) {
   std::string list;
   for (const std::string& u : unsolved) list += "\n  " + u;
   EXPECT_TRUE(unsolved.empty()) << "levels the player could not solve:" << list;
+}
+
+// Asked to always err, the player makes wrong moves on every kind of level
+// from its first move on, through the same pointer path: a wrong line fails
+// a pair-linking level, and the boards of the kinds that take drops or taps
+// never move on.
+TEST(EveryKind, TakesWrongMovesWhenAskedTo) {
+  std::map<LevelKind, StartAt> firstOfKind;
+  {
+    PlayedGame game;
+    const GameManager* gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    for (const bool special : {false, true}) {
+      const auto& list = special ? gm->allSpecialLevels : gm->allNormalLevels;
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]) firstOfKind.try_emplace(kindOf(*list[i]), StartAt{special, static_cast<int>(i)});
+    }
+  }
+  EXPECT_EQ(firstOfKind.size(), 7u) << "a level kind is missing from the lists";
+  for (const auto& [kind, start] : firstOfKind) {
+    SCOPED_TRACE(std::string(kindName(kind)));
+    PlayedGame game(start);
+    const GameManager* gm = GameManager::Instance;
+    const auto& list = start.special ? gm->allSpecialLevels : gm->allNormalLevels;
+    const Level& level = *list[static_cast<std::size_t>(start.index)];
+    AutoplayConfig config;
+    config.mistakes = 1;
+    config.seed = 5;
+    Autoplayer player(game.engine(), config);
+    // The player waits for the board to settle before its first move.
+    game.play(player, 3);
+    const float before = solvedShare(level, kind);
+    game.play(player, 600);
+    ASSERT_TRUE(player.problem().empty()) << player.problem();
+    const LevelRecord& record = player.records().empty() ? player.current() : player.records().front();
+    EXPECT_GT(record.mistakes, 0);
+    if (kind == LevelKind::PairLinking) {
+      EXPECT_EQ(record.outcome, Outcome::Failed);
+    } else if (kind != LevelKind::Memory) {  // a memory board may match by chance while exploring
+      EXPECT_TRUE(player.records().empty()) << describe(player.records().front());
+      EXPECT_EQ(solvedShare(level, kind), before);
+    }
+  }
 }
 
 }  // namespace
