@@ -154,7 +154,7 @@ void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL
   SDL_Renderer* r = target_.sdlRenderer();
   SDL_Surface* frame = target_.softwareSurface();
   if (frame && src.w == dst.w && src.h == dst.h) {
-    if (const Shape* shape = textures_.shape(picture)) {
+    if (const CoverageShape* shape = textures_.shape(picture)) {
       SDL_RenderFlush(r);
       fillShape(*frame, *shape, src, dst.x, dst.y, {tint.r, tint.g, tint.b, tint.a});
       return;

@@ -71,7 +71,7 @@ std::uint32_t* pixelRow(SDL_Surface& target, int y) {
 
 }  // namespace
 
-Shape::Shape(std::vector<std::uint8_t> coverage, int width, int height) {
+CoverageShape::CoverageShape(std::vector<std::uint8_t> coverage, int width, int height) {
   if (width <= 0 || height <= 0 ||
       coverage.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return;
@@ -104,7 +104,7 @@ Shape::Shape(std::vector<std::uint8_t> coverage, int width, int height) {
   }
 }
 
-void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, int x, int y, Rgba8 color) {
+void fillShape(SDL_Surface& target, const CoverageShape& shape, const SDL_Rect& from, int x, int y, Rgba8 color) {
   if (shape.empty() || color.a == 0 || target.format->BytesPerPixel != 4) return;
   // The part drawn: within the shape, then within the target, the place
   // moving along with the part's corner.
@@ -131,7 +131,7 @@ void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, in
 
   if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return;
   for (int j = 0; j < h; ++j) {
-    const Shape::Row& row = shape.row(sy + j);
+    const CoverageShape::Row& row = shape.row(sy + j);
     // In the drawn part's own columns, 0..w.
     const int begin = std::max(row.begin - sx, 0), end = std::min(row.end - sx, w);
     if (begin >= end) continue;

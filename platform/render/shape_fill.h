@@ -18,7 +18,7 @@ struct SDL_Rect;
 
 namespace eng {
 
-class Shape {
+class CoverageShape {
  public:
   // Where a row is covered at all, [begin, end), and the longest run of
   // fully covered pixels within it, [solidBegin, solidEnd) (empty when
@@ -28,10 +28,10 @@ class Shape {
     int solidBegin = 0, solidEnd = 0;
   };
 
-  Shape() = default;
+  CoverageShape() = default;
   // Coverage bytes, rows from the top; an empty shape if they do not fill
   // width x height.
-  Shape(std::vector<std::uint8_t> coverage, int width, int height);
+  CoverageShape(std::vector<std::uint8_t> coverage, int width, int height);
 
   bool empty() const { return rows_.empty(); }
   int width() const { return width_; }
@@ -54,7 +54,7 @@ class Shape {
 // what is there. Clipped to the shape and to the target's clip rectangle;
 // the target must be 32 bits per pixel with 8-bit channels, others are left
 // alone.
-void fillShape(SDL_Surface& target, const Shape& shape, const SDL_Rect& from, int x, int y, Rgba8 color);
+void fillShape(SDL_Surface& target, const CoverageShape& shape, const SDL_Rect& from, int x, int y, Rgba8 color);
 // The rectangle in the colour, over what is there; clipped the same way.
 void fillRect(SDL_Surface& target, const SDL_Rect& rect, Rgba8 color);
 

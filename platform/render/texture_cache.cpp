@@ -108,7 +108,7 @@ SurfacePtr whiteShape(const std::vector<std::uint8_t>& alpha, int width, int hei
 struct TextureEntry {
   TexturePtr texture;                          // at once for a GPU target, on first use for software
   SurfacePtr pixels;                           // software targets: the decoded picture
-  Shape shape;                                 // software targets: a white picture's coverage, instead
+  CoverageShape shape;                         // software targets: a white picture's coverage, instead
   std::map<std::uint32_t, SurfacePtr> tinted;  // software targets: by tint
   CachedTexture view;
   std::size_t bytes = 0;
@@ -193,7 +193,7 @@ std::unique_ptr<TextureEntry> TextureCache::makeEntry(SurfacePtr owned) {
 
 std::unique_ptr<TextureEntry> TextureCache::makeShapeEntry(std::vector<std::uint8_t> alpha, int width, int height) {
   if (!software_) return makeEntry(whiteShape(alpha, width, height));
-  Shape shape(std::move(alpha), width, height);
+  CoverageShape shape(std::move(alpha), width, height);
   if (shape.empty()) return nullptr;
   auto entry = std::make_unique<TextureEntry>();
   entry->bytes = shape.coverage().size() * 4;  // the picture's decoded size, however compactly kept
@@ -222,7 +222,7 @@ SDL_Texture* TextureCache::texture(const CachedTexture& picture) {
   return e->texture.get();
 }
 
-const Shape* TextureCache::shape(const CachedTexture& picture) const {
+const CoverageShape* TextureCache::shape(const CachedTexture& picture) const {
   const TextureEntry* e = picture.entry;
   return software_ && e && !e->shape.empty() ? &e->shape : nullptr;
 }

@@ -102,7 +102,7 @@ class TextureCache {
   // Software targets only: a picture that is a white shape (a silhouette, a
   // disc), which the renderer paints in its tint itself; null for other
   // pictures and targets.
-  const Shape* shape(const CachedTexture& picture) const;
+  const CoverageShape* shape(const CachedTexture& picture) const;
 
   // Marks the end of a frame; text and exact sizes not drawn for a while are
   // let go, so a counting label does not pile up textures.

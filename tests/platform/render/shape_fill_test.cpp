@@ -60,7 +60,7 @@ SDL_Color blended(SDL_Color under, Rgba8 colour, std::uint8_t cover) {
 TEST(ShapeFill, PaintsAsBlendingEachPixelWouldWhereverThePartLands) {
   const int side = 16;
   const std::vector<std::uint8_t> coverage = ring(side);
-  const Shape shape(coverage, side, side);
+  const CoverageShape shape(coverage, side, side);
   ASSERT_FALSE(shape.empty());
   struct Case {
     const char* what;
@@ -102,7 +102,7 @@ TEST(ShapeFill, PaintsAsBlendingEachPixelWouldWhereverThePartLands) {
 TEST(ShapeFill, KeepsOutsideTheTargetsClipRectangleAndRefusesBadCoverage) {
   Surface frame = patternedFrame();
   const Surface before = patternedFrame();
-  const Shape solid(std::vector<std::uint8_t>(20 * 20, 255), 20, 20);
+  const CoverageShape solid(std::vector<std::uint8_t>(20 * 20, 255), 20, 20);
   const SDL_Rect clip{5, 6, 7, 3};
   SDL_SetClipRect(frame.get(), &clip);
   fillShape(*frame, solid, {0, 0, 20, 20}, 0, 0, {255, 0, 0, 255});
@@ -113,8 +113,8 @@ TEST(ShapeFill, KeepsOutsideTheTargetsClipRectangleAndRefusesBadCoverage) {
       EXPECT_EQ(got.r, inClip ? 255 : under.r) << x << "," << y;
     }
 
-  EXPECT_TRUE(Shape(std::vector<std::uint8_t>(10, 255), 4, 4).empty()) << "too few bytes for the size";
-  EXPECT_TRUE(Shape({}, 0, 0).empty());
+  EXPECT_TRUE(CoverageShape(std::vector<std::uint8_t>(10, 255), 4, 4).empty()) << "too few bytes for the size";
+  EXPECT_TRUE(CoverageShape({}, 0, 0).empty());
 }
 
 TEST(ShapeFill, RectanglesBlendLikeAFullyCoveredShapeWithinTheFrame) {
