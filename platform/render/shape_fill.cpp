@@ -69,6 +69,21 @@ std::uint32_t* pixelRow(SDL_Surface& target, int y) {
                                           static_cast<std::ptrdiff_t>(y) * target.pitch);
 }
 
+constexpr std::uint64_t kAllSolid = ~std::uint64_t{0};
+
+std::uint64_t eightAt(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Whether any of the eight bytes is 255: whether any byte of the complement
+// is zero.
+bool anySolid(std::uint64_t eight) {
+  const std::uint64_t v = ~eight;
+  return ((v - 0x0101010101010101u) & ~v & 0x8080808080808080u) != 0;
+}
+
 }  // namespace
 
 CoverageShape::CoverageShape(std::vector<std::uint8_t> coverage, int width, int height) {
@@ -82,20 +97,26 @@ CoverageShape::CoverageShape(std::vector<std::uint8_t> coverage, int width, int 
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* in = coverageRow(y);
     Row& r = rows_[static_cast<std::size_t>(y)];
-    r.begin = width;
-    for (int x = 0; x < width; ++x)
-      if (in[x] != 0) {
-        r.begin = std::min(r.begin, x);
-        r.end = x + 1;
+    int begin = 0, end = width;
+    while (begin < width && in[begin] == 0) ++begin;
+    while (end > begin && in[end - 1] == 0) --end;
+    if (begin == end) continue;
+    r.begin = begin;
+    r.end = end;
+    // The longest solid run, eight bytes at a time where none of them is
+    // solid and along the run.
+    for (int x = begin; x < end;) {
+      if (x + 8 <= end && !anySolid(eightAt(in + x))) {
+        x += 8;
+        continue;
       }
-    if (r.end == 0) r.begin = 0;
-    for (int x = r.begin; x < r.end;) {
       if (in[x] != 255) {
         ++x;
         continue;
       }
       const int start = x;
-      while (x < r.end && in[x] == 255) ++x;
+      while (x + 8 <= end && eightAt(in + x) == kAllSolid) x += 8;
+      while (x < end && in[x] == 255) ++x;
       if (x - start > r.solidEnd - r.solidBegin) {
         r.solidBegin = start;
         r.solidEnd = x;
