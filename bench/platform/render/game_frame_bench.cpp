@@ -2,7 +2,8 @@
 // scene from the assets, on its largest pair-linking board (three columns of
 // five), with four groups linked and the fifth being dragged, so that nine
 // lines and the rubber band are drawn over the board, the backdrop and the
-// game screen. A frame should take under 25% of a 60 Hz frame; the benchmark
+// game screen; once as the game shows it, the still backdrop copied back,
+// and once painted in full on every frame. A frame should take under 25% of a 60 Hz frame; the benchmark
 // reports that share as budget_share (from the drawing thread's processor
 // time, which other work on a busy machine does not inflate) with the wall
 // time beside it, and fails when the share is 25% or more.
@@ -118,7 +119,10 @@ class GameOnBoard {
   eng::Camera* camera_ = nullptr;
 };
 
-void BM_GameBoardFrame(benchmark::State& state) {
+// Times frames of the board; with `stir`, a glow of the backdrop moves by a
+// hair on every frame, so that nothing under the board holds still and each
+// frame is painted in full, as while the backdrop is animated.
+void timeBoardFrames(benchmark::State& state, bool stir) {
   eng::Log log;
   log.setEchoToStderr(false);
   auto sdl = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
@@ -140,9 +144,20 @@ void BM_GameBoardFrame(benchmark::State& state) {
   }
   if (const char* keep = std::getenv("GLYPH_BENCH_FRAME")) eng::savePng(target->capture(), keep, log);
 
+  eng::SceneObject* glow = game.world().find("Backdrop/glow top");
+  if (stir && !glow) {
+    state.SkipWithError("the game scene has no backdrop glow to move");
+    return;
+  }
+  const eng::Vec3 glowAt = glow ? glow->localPosition() : eng::Vec3{};
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = threadCpuSeconds();
+  bool nudged = false;
   for (auto _ : state) {
+    if (stir) {
+      nudged = !nudged;
+      glow->setLocalPosition(glowAt + eng::Vec3{nudged ? 0.01f : 0.0f, 0, 0});
+    }
     renderer.draw(game.world());
     renderer.present();
   }
@@ -156,11 +171,44 @@ void BM_GameBoardFrame(benchmark::State& state) {
   state.counters["sprites"] = renderer.lastFrame().sprites;
   state.counters["lines"] = renderer.lastFrame().lines;
   state.counters["ui_elements"] = renderer.lastFrame().uiElements;
+  state.counters["triangles"] = renderer.lastFrame().triangles;
   // Google Benchmark first tries a handful of iterations; judge the real run.
   if (state.iterations() >= 10 && share >= kShareLimit)
     state.SkipWithError(("a game frame takes " + std::to_string(share * 100) + "% of a 60 Hz frame").c_str());
 }
 
+// The game's first frame with empty caches, as the program draws it at
+// start-up: every emoji, shape and label on the screen is made. Start-up as
+// a whole is timed by bench/startup.sh; this is the renderer's part of it.
+void BM_GameFirstFrame(benchmark::State& state) {
+  eng::Log log;
+  log.setEchoToStderr(false);
+  auto sdl = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
+  auto target = sdl ? eng::OffscreenTarget::create(kReference, log) : nullptr;
+  if (!target) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  eng::Engine engine(quietEngine());
+  engine.screen().setSize(kReference.width, kReference.height);
+  glyph::GameSession session(engine);
+  if (!session.ok()) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  engine.frame(kStep);
+  for (auto _ : state) {
+    eng::Renderer renderer(*target, {GLYPH_ASSET_DIR}, log);
+    renderer.draw(engine.world());
+    renderer.present();
+  }
+}
+
+void BM_GameBoardFrame(benchmark::State& state) { timeBoardFrames(state, false); }
+void BM_GameBoardFramePaintedInFull(benchmark::State& state) { timeBoardFrames(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_GameBoardFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBoardFramePaintedInFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFirstFrame)->Unit(benchmark::kMillisecond);
