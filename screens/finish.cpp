@@ -352,13 +352,18 @@ void Finish::addProgress(int iq) {
 
   eng::Weak<Finish> self = weakAs<Finish>();
   if (start + iq >= kLevelUpAt) {
+    // Stored now, not when the bar is full: a game closed during the
+    // animation keeps the level's IQ. The title goes first, so one closed
+    // between the two writes is ahead of the player, never behind.
+    setCurrTitleIndex(currTitleIndex() + 1);
+    setCurrIqProgress(start + iq - kLevelUpAt);
     startCountUp(start, kLevelUpAt);
     // Only the tween to a full bar: a second one, to the old value that is
     // still stored, would hold the bar still over the same half second
     // (played after it, it wins every frame) while the label counts to 100,
     // and the level-up step cuts it short unfinished anyway.
-    tweenBar(1.0f, kBarDelay, [self, start, iq] {
-      if (Finish* page = self.get()) page->levelUp(start, iq);
+    tweenBar(1.0f, kBarDelay, [self] {
+      if (Finish* page = self.get()) page->levelUp();
     });
     return;
   }
@@ -369,15 +374,13 @@ void Finish::addProgress(int iq) {
   });
 }
 
-void Finish::levelUp(int startProgress, int iq) {
+void Finish::levelUp() {
   finishBarTweens();
-  setCurrIqProgress(startProgress + iq - kLevelUpAt);
   const int now = currIqProgress();
   if (eng::UiSlider* bar = progress.get()) bar->setValue(0);
   tweenBar(static_cast<float>(now) / 100.0f, 0, {});
   stopCountUp();
   startCountUp(0, now);
-  setCurrTitleIndex(currTitleIndex() + 1);
   showTitle();
 }
 

@@ -84,7 +84,8 @@ class Finish : public eng::ComponentOf<Finish> {
 
  private:
   void addProgress(int iq);
-  void levelUp(int startProgress, int iq);
+  // The bar's drop to the new title's progress, already stored.
+  void levelUp();
   eng::Routine fillNumberTo(int currNum, int endNumber, eng::Weak<eng::UiText> numberLoader);
   void startCountUp(int from, int to);
   void stopCountUp();

@@ -165,6 +165,11 @@ TEST_P(IqProgress, CountsUpAndLevelsUpAtOneHundred) {
   finish->setCurrTitleIndex(c.title);
   finish->Show(true, 7, c.special);
 
+  EXPECT_EQ(finish->currIqProgress(), c.stored) << "stored as the page opens, before the bar moves";
+  EXPECT_EQ(finish->currTitleIndex(), c.storedTitle);
+  EXPECT_EQ(finish->tileName->text(), finish->allTitles[static_cast<std::size_t>(c.title)])
+      << "the new title shows only once the bar is full";
+
   Names seen{percent()};
   float peak = finish->progress->value();
   for (int i = 0; i < 200; ++i) {
