@@ -104,7 +104,7 @@ void Renderer::draw(const World& world) {
   SDL_Surface* frame = target_.softwareSurface();
   planned_.clear();
   keys_.clear();
-  std::size_t drawn = 0;  // leading items already in the frame
+  std::size_t restored = 0;  // leading keys (the backdrop's first) already in the frame
   std::size_t keepAt = 0;
   if (frame) {
     const Backdrop* backdrop = backdropOf(camera);
@@ -115,23 +115,23 @@ void Renderer::draw(const World& world) {
       keys_.push_back(keyOf(planned_.back()));
     }
     SDL_RenderFlush(target_.sdlRenderer());
-    if (const std::size_t restored = still_.restore(keys_, *frame)) {
-      drawn = restored - 1;
-      for (std::size_t i = 0; i < drawn; ++i) stats_.sprites += planned_[i] ? 1 : 0;
+    restored = still_.restore(keys_, *frame);
+    if (restored > 0) {
+      for (std::size_t i = 0; i + 1 < restored; ++i) stats_.sprites += planned_[i] ? 1 : 0;
     } else {
       keepAt = still_.runToKeep(keys_);
       // A flat colour alone is cleared as fast as it is copied.
       if (keepAt == 1 && !backdrop) keepAt = 0;
     }
   }
-  if (drawn == 0) drawBackdrop(camera, view);
+  if (restored == 0) drawBackdrop(camera, view);
   auto keepStill = [&](std::size_t count) {
     if (keepAt != count) return;
     SDL_RenderFlush(target_.sdlRenderer());
     still_.keep(keys_, count, *frame);
   };
   keepStill(1);
-  for (std::size_t i = drawn; i < items_.size(); ++i) {
+  for (std::size_t i = restored > 0 ? restored - 1 : 0; i < items_.size(); ++i) {
     const DrawItem& item = items_[i];
     if (i < planned_.size()) {
       if (planned_[i]) drawPlanned(*planned_[i]);

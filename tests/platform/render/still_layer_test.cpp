@@ -97,6 +97,7 @@ TEST(StillLayer, FramesFromTheKeptBottomLookAsFramesDrawnInFull) {
        }},
       {"a kept glow changes its tint", [&] { s.lowGlow->color = Color::fromRgba(0xe0b49d80); }},
       {"a kept glow is hidden", [&] { s.glow->object().setActive(false); }},
+      {"only the backdrop is left under the line", [&] { s.lowGlow->object().setActive(false); }},
       {"the backdrop changes", [&] { s.backdrop->bottom = Color::fromRgba(0xe2d3c8ff); }},
       {"the backdrop is turned off", [&] { s.backdrop->setEnabled(false); }},
   };
@@ -110,7 +111,9 @@ TEST(StillLayer, FramesFromTheKeptBottomLookAsFramesDrawnInFull) {
       const auto diff = testing::compareImages(headless.target->capture(), drawnAfresh(world), 1);
       ASSERT_TRUE(diff.sameSize);
       ASSERT_EQ(diff.fractionOfPixelsOff, 0) << "frame " << frame << " of the step";
-      EXPECT_EQ(headless.renderer->lastFrame().sprites, s.glow->object().activeInHierarchy() ? 3 : 2);
+      const int glows =
+          (s.glow->object().activeInHierarchy() ? 1 : 0) + (s.lowGlow->object().activeInHierarchy() ? 1 : 0);
+      EXPECT_EQ(headless.renderer->lastFrame().sprites, glows + 1);
     }
   }
 }
