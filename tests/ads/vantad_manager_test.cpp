@@ -11,13 +11,7 @@
 namespace glyph::testing {
 namespace {
 
-eng::EngineOptions headless() {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  return o;
-}
+eng::EngineOptions headless() { return eng::EngineOptions::quiet(GLYPH_ASSET_DIR); }
 
 class Facade : public ::testing::Test {
  protected:

@@ -15,12 +15,7 @@
 namespace glyph::autoplay::testing {
 
 inline eng::EngineOptions headlessEngine(std::uint32_t seed) {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  o.seed = seed;
-  return o;
+  return eng::EngineOptions::quiet(GLYPH_ASSET_DIR, seed);
 }
 
 struct StartAt {

@@ -16,14 +16,7 @@
 namespace glyph::testing {
 namespace {
 
-eng::EngineOptions headless() {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  o.seed = 1234;
-  return o;
-}
+eng::EngineOptions headless() { return eng::EngineOptions::quiet(GLYPH_ASSET_DIR, 1234); }
 
 template <class T>
 T& withRect(eng::SceneObject& obj, eng::Vec2 size, eng::Vec3 at) {

@@ -91,12 +91,8 @@ class GameSessionTest : public ::testing::Test {
     session_.reset();
     capture_.reset();
     engine_.reset();
-    eng::EngineOptions o;
-    o.assetRoot = GLYPH_ASSET_DIR;
+    eng::EngineOptions o = eng::EngineOptions::quiet(GLYPH_ASSET_DIR, 11);
     o.dataDir = dir_.path();
-    o.logToStderr = false;
-    o.audio = false;
-    o.seed = 11;
     engine_.emplace(o);
     capture_.emplace(engine_->log());
     session_.emplace(*engine_);
@@ -193,11 +189,7 @@ TEST_F(GameSessionTest, ADeepLinkBecomesTheAttributionBehindItsUserProperties) {
 }
 
 TEST(GameSession, WithoutADataDirectoryNothingLeavesTheProcess) {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  eng::Engine engine(o);
+  eng::Engine engine(eng::EngineOptions::quiet(GLYPH_ASSET_DIR));
   eng::LogCapture log(engine.log());
   {
     GameSession session(engine);
@@ -216,11 +208,7 @@ TEST(GameSession, WithoutADataDirectoryNothingLeavesTheProcess) {
 }
 
 TEST(GameSession, ARefusedSceneAddsNothing) {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  eng::Engine engine(o);
+  eng::Engine engine(eng::EngineOptions::quiet(GLYPH_ASSET_DIR));
   GameSession session(engine, "Scenes/missing");
   EXPECT_FALSE(session.ok());
   engine.frame(kStep);

@@ -14,13 +14,9 @@ namespace glyph::testing {
 inline constexpr float kStep = 1.0f / 60.0f;
 
 inline eng::EngineOptions headlessOptions(int width = 1080, int height = 1920) {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
+  eng::EngineOptions o = eng::EngineOptions::quiet(GLYPH_ASSET_DIR, 7);
   o.screenWidth = width;
   o.screenHeight = height;
-  o.seed = 7;
   return o;
 }
 
