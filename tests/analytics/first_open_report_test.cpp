@@ -16,7 +16,7 @@
 #include "platform/store/settings.h"
 #include "tests/analytics/routine_world.h"
 #include "tests/platform/net/local_http_server.h"
-#include "tests/platform/os/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace glyph {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/sim/recording_analytics.h"
 #include "platform/sim/recording_marketing.h"
 #include "tests/platform/net/local_http_server.h"
-#include "tests/platform/os/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace glyph {
 namespace {

@@ -5,16 +5,15 @@
 // within 1.5 times the bare cost.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "platform/store/sqlite_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -22,24 +21,7 @@ constexpr double kRatioLimit = 1.5;
 constexpr const char* kRecord =
     R"({"date":"2024-06-11","dailyLevels":12,"dailyInters":3,"dailyRewards":2,"totalInters":41,"totalRewards":17})";
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "glyph-store-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using eng::testing::TempDir;
 
 // Plain SQLite with no store around it: what the store's own work is measured against.
 class BareSqlite {

@@ -10,7 +10,7 @@
 #include "platform/os/install_id.h"
 #include "platform/os/reachability.h"
 #include "platform/os/spawn.h"
-#include "tests/platform/os/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

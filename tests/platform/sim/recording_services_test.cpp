@@ -6,7 +6,7 @@
 #include "platform/sim/recording_analytics.h"
 #include "platform/sim/recording_marketing.h"
 #include "platform/sim/recording_social.h"
-#include "tests/platform/os/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <random>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

@@ -1,4 +1,5 @@
-// A fresh directory for one test, removed with everything in it afterwards.
+// A fresh directory for one test or benchmark, removed with everything in it
+// afterwards.
 #pragma once
 
 #include <unistd.h>
@@ -14,7 +15,7 @@ namespace eng::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "glyph-store-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "glyph-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
