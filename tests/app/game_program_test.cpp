@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "platform/base/log.h"
 #include "platform/render/png_file.h"
+#include "tests/app/program_fixture.h"
 
 namespace glyph {
 namespace {
@@ -40,17 +41,8 @@ TEST(GameOptions, DeepLinkAndAssetsAreRead) {
   EXPECT_NE(usageText("glyph").find("--assets DIR"), std::string::npos);
 }
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // standard output and error together
-};
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ProgramRun;
+using testing::readFile;
 
 std::vector<nlohmann::json> jsonLines(const fs::path& path) {
   std::vector<nlohmann::json> out;
@@ -59,33 +51,15 @@ std::vector<nlohmann::json> jsonLines(const fs::path& path) {
   return out;
 }
 
-class GameProgram : public ::testing::Test {
+class GameProgram : public testing::ProgramFixture {
  protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("glyph-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(data());
-    // No first-open report to a tracker outside this machine.
-    std::ofstream(data() / "settings.json") << R"({"tracker_app_id_android": "", "netstate_probe_url": ""})";
-  }
-
-  fs::path data() const { return dir / "data"; }
-
-  // The built program, headless on a small frame, with no display reachable.
+  // The built program, headless on a small frame.
   ProgramRun run(const std::string& args) { return runWithoutDisplay("--headless --size 90x160 " + args); }
 
   // The same without asking for headless: the program finds no display.
   ProgramRun runWithoutDisplay(const std::string& args) {
-    const fs::path outputFile = dir / "output.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy '" +
-                                std::string(GLYPH_PROGRAM) + "' --data-dir '" + data().string() + "' " + args + " > '" +
-                                outputFile.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
+    return runGlyph("--data-dir '" + data().string() + "' " + args);
   }
-
-  fs::path dir;
 };
 
 TEST_F(GameProgram, ADeepLinkOnTheCommandLineBecomesTheAttribution) {

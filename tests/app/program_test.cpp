@@ -15,49 +15,22 @@
 #include "platform/input/input.h"
 #include "platform/render/png_file.h"
 #include "platform/runtime/engine.h"
+#include "tests/app/program_fixture.h"
 
 namespace glyph {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // standard output and error together
-};
+using testing::ProgramRun;
+using testing::readFile;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testing::ProgramFixture {
  protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("glyph-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // The game reports its first start to a tracker; the tests stay on this machine.
-    fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "settings.json") << R"({"tracker_app_id_android": "", "netstate_probe_url": ""})";
-  }
+  ProgramRun run(const std::string& args) { return runGlyph(args); }
 
-  // Runs the built program with no display reachable, whatever the machine
-  // running the tests has.
-  ProgramRun run(const std::string& args) {
-    const fs::path outputFile = dir / "output.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy '" +
-                                std::string(GLYPH_PROGRAM) + "' " + args + " > '" + outputFile.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
-  }
+  std::string dataDir() const { return "--data-dir '" + data().string() + "'"; }
 
-  std::string dataDir() const { return "--data-dir '" + (dir / "data").string() + "'"; }
-
-  fs::path dir;
   eng::Log log;
 };
 
