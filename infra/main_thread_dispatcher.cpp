@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "infra/type_name.h"
+#include "platform/base/exception_text.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -24,16 +25,6 @@ struct ExecutionQueue {
 ExecutionQueue& executionQueue() {
   static ExecutionQueue queue;
   return queue;
-}
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an exception of unknown type";
-  }
 }
 
 }  // namespace
@@ -126,7 +117,7 @@ void MainThreadDispatcher::runAction(const Action& action) {
     if (action) action();
   } catch (...) {
     actionFailed_ = true;
-    if (eng::Log* l = log()) l->error("a queued action failed: " + describe(std::current_exception()));
+    if (eng::Log* l = log()) l->error("a queued action failed: " + eng::exceptionText(std::current_exception()));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/base/exception_text.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
 
@@ -13,16 +14,6 @@ namespace {
 // Summed frame steps in float fall short of a round total by rounding, so a
 // wait within this much of its end counts as over.
 constexpr double kTimeTolerance = 1e-5;
-
-std::string describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an exception of unknown type";
-  }
-}
 
 }  // namespace
 
@@ -131,7 +122,7 @@ bool Routines::waitIsOver(std::size_t index) {
       --resuming_;
       e = &entries_[index];
       e->executing = false;
-      if (error) report(index, describe(error).c_str());
+      if (error) report(index, exceptionText(error).c_str());
       if (error || e->stopRequested) {
         end(index);
         return false;
@@ -151,7 +142,7 @@ void Routines::resume(std::size_t index) {
   Entry& e = entries_[index];  // the vector may have grown meanwhile
   e.executing = false;
   if (handle.done()) {
-    if (auto error = handle.promise().error) report(index, describe(error).c_str());
+    if (auto error = handle.promise().error) report(index, exceptionText(error).c_str());
     end(index);
   } else if (e.stopRequested) {
     end(index);
