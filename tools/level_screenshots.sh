@@ -12,16 +12,13 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/docs/screenshots}"
-glyph="${GLYPH:-$root/build/app/glyph}"
-
-command -v sqlite3 >/dev/null || { echo "level_screenshots: needs the sqlite3 shell" >&2; exit 1; }
-if [ -z "${GLYPH:-}" ]; then
-  if [ ! -f "$root/build/build.ninja" ] && [ ! -f "$root/build/Makefile" ]; then
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-  cmake --build "$root/build" --target glyph >/dev/null
+if ! command -v sqlite3 >/dev/null; then
+  echo "level_screenshots: installing the sqlite3 shell"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends sqlite3
 fi
-[ -x "$glyph" ] || { echo "level_screenshots: no glyph program at $glyph" >&2; exit 1; }
+. "$root/tools/glyph_program.sh" level_screenshots
 mkdir -p "$out"
 
 work="$(mktemp -d)"

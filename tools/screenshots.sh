@@ -12,15 +12,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/docs/screenshots}"
-glyph="${GLYPH:-$root/build/app/glyph}"
-
-if [ -z "${GLYPH:-}" ]; then
-  if [ ! -f "$root/build/build.ninja" ] && [ ! -f "$root/build/Makefile" ]; then
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-  cmake --build "$root/build" --target glyph >/dev/null
-fi
-[ -x "$glyph" ] || { echo "screenshots: no glyph program at $glyph" >&2; exit 1; }
+. "$root/tools/glyph_program.sh" screenshots
 mkdir -p "$out"
 
 work="$(mktemp -d)"
