@@ -153,12 +153,16 @@ void Renderer::present() {
 void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint) {
   SDL_Renderer* r = target_.sdlRenderer();
   SDL_Surface* frame = target_.softwareSurface();
-  if (frame && src.w == dst.w && src.h == dst.h) {
+  if (frame)
     if (const CoverageShape* shape = textures_.shape(picture)) {
       SDL_RenderFlush(r);
-      fillShape(*frame, *shape, src, dst.x, dst.y, {tint.r, tint.g, tint.b, tint.a});
+      if (src.w == dst.w && src.h == dst.h)
+        fillShape(*frame, *shape, src, dst.x, dst.y, {tint.r, tint.g, tint.b, tint.a});
+      else
+        fillShapeScaled(*frame, *shape, src, dst, {tint.r, tint.g, tint.b, tint.a});
       return;
     }
+  if (frame && src.w == dst.w && src.h == dst.h) {
     if (SDL_Surface* source = textures_.blitSource(picture, packed(tint))) {
       // Straight onto the frame, after what the renderer has queued.
       SDL_RenderFlush(r);

@@ -73,8 +73,8 @@ class Renderer {
   static DrawKey keyOf(const std::optional<SpriteDraw>& plan);
   void drawBackdrop(const Camera* camera, const WorldView& view);
   // An upright copy; on a software target a shape is painted in its tint
-  // straight into the frame, and a picture in a steady tint goes through a
-  // pre-tinted, run-length coded copy of it.
+  // straight into the frame, stretched if need be, and a picture in a steady
+  // tint goes through a pre-tinted, run-length coded copy of it.
   void copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint);
   // Nothing when the sprite is not seen.
   std::optional<SpriteDraw> planSprite(const SpriteRenderer& sprite, const WorldView& view);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace eng {
 
@@ -166,6 +168,101 @@ void fillShape(SDL_Surface& target, const CoverageShape& shape, const SDL_Rect& 
     else
       overRun(out + solidBegin, solidEnd - solidBegin, solid, color.a);
     edge(out, in, solidEnd, end);
+  }
+  if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+}
+
+namespace {
+
+// Where one line of the result samples the part: the two neighbours and the
+// weight of the second, in 256ths.
+struct Sample {
+  int first = 0, second = 0;
+  std::uint32_t weight = 0;
+};
+
+// Samples for result pixels start..start+count-1 of a line `to` pixels long
+// from `at`, stretched from the part's `from` pixels from `origin`, within
+// its pixels lo..hi.
+void sampleLine(std::vector<Sample>& out, int start, int count, int at, int to, int origin, int from, int lo, int hi) {
+  out.resize(static_cast<std::size_t>(count));
+  const float step = static_cast<float>(from) / static_cast<float>(to);
+  for (int i = 0; i < count; ++i) {
+    const float pos = static_cast<float>(origin) + (static_cast<float>(start + i - at) + 0.5f) * step - 0.5f;
+    const float below = std::floor(pos);
+    Sample& s = out[static_cast<std::size_t>(i)];
+    s.first = std::clamp(static_cast<int>(below), lo, hi);
+    s.second = std::clamp(static_cast<int>(below) + 1, lo, hi);
+    s.weight = static_cast<std::uint32_t>(std::clamp((pos - below) * 256.0f, 0.0f, 256.0f));
+  }
+}
+
+}  // namespace
+
+void fillShapeScaled(SDL_Surface& target, const CoverageShape& shape, const SDL_Rect& from, const SDL_Rect& to,
+                     Rgba8 color) {
+  if (shape.empty() || color.a == 0 || target.format->BytesPerPixel != 4 || from.w <= 0 || from.h <= 0) return;
+  const SDL_Rect bounds{0, 0, shape.width(), shape.height()};
+  SDL_Rect source, part;
+  if (!SDL_IntersectRect(&from, &bounds, &source) || !SDL_IntersectRect(&to, &target.clip_rect, &part)) return;
+  std::vector<Sample> columns, rows;
+  sampleLine(columns, part.x, part.w, to.x, to.w, from.x, from.w, source.x, source.x + source.w - 1);
+  sampleLine(rows, part.y, part.h, to.y, to.h, from.y, from.h, source.y, source.y + source.h - 1);
+
+  const std::uint32_t solid = solidPixel(*target.format, color);
+  std::array<std::uint8_t, 256> opacity{};
+  for (std::uint32_t i = 0; i < 256; ++i) opacity[i] = static_cast<std::uint8_t>((i * color.a + 127) / 255);
+  // The first result column whose samples reach the source column c, and the
+  // first whose samples lie wholly at or past it.
+  auto reaching = [&](int c) {
+    return static_cast<int>(
+        std::partition_point(columns.begin(), columns.end(), [c](const Sample& s) { return s.second < c; }) -
+        columns.begin());
+  };
+  auto past = [&](int c) {
+    return static_cast<int>(
+        std::partition_point(columns.begin(), columns.end(), [c](const Sample& s) { return s.first < c; }) -
+        columns.begin());
+  };
+
+  if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return;
+  for (int j = 0; j < part.h; ++j) {
+    const Sample& r = rows[static_cast<std::size_t>(j)];
+    const CoverageShape::Row &upper = shape.row(r.first), &lower = shape.row(r.second);
+    const bool upperClear = upper.begin >= upper.end, lowerClear = lower.begin >= lower.end;
+    if (upperClear && lowerClear) continue;
+    const int coveredBegin = upperClear ? lower.begin : lowerClear ? upper.begin : std::min(upper.begin, lower.begin);
+    const int coveredEnd = upperClear ? lower.end : lowerClear ? upper.end : std::max(upper.end, lower.end);
+    const int begin = reaching(coveredBegin), end = std::max(begin, past(coveredEnd));
+    // Solid where all four samples are.
+    const int solidFrom = std::max(upper.solidBegin, lower.solidBegin),
+              solidTo = std::min(upper.solidEnd, lower.solidEnd);
+    int solidBegin = end, solidEnd = end;
+    if (solidFrom < solidTo) {
+      solidBegin = std::clamp(past(solidFrom), begin, end);
+      solidEnd = std::clamp(reaching(solidTo), solidBegin, end);
+    }
+
+    const std::uint8_t* above = shape.coverageRow(r.first);
+    const std::uint8_t* below = shape.coverageRow(r.second);
+    std::uint32_t* out = pixelRow(target, part.y + j) + part.x;
+    auto edge = [&](int first, int last) {
+      for (int i = first; i < last; ++i) {
+        const Sample& c = columns[static_cast<std::size_t>(i)];
+        const std::uint32_t top = above[c.first] * (256 - c.weight) + above[c.second] * c.weight;
+        const std::uint32_t bottom = below[c.first] * (256 - c.weight) + below[c.second] * c.weight;
+        const std::uint32_t a = opacity[(top * (256 - r.weight) + bottom * r.weight + 32768) >> 16];
+        if (a == 0) continue;
+        const std::uint32_t d = out[i];
+        out[i] = mixPair(solid & kPair, d & kPair, a) | (mixPair((solid >> 8) & kPair, (d >> 8) & kPair, a) << 8);
+      }
+    };
+    edge(begin, solidBegin);
+    if (color.a == 255)
+      fillRun(out + solidBegin, solidEnd - solidBegin, solid);
+    else
+      overRun(out + solidBegin, solidEnd - solidBegin, solid, color.a);
+    edge(solidEnd, end);
   }
   if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
 }

@@ -55,6 +55,11 @@ class CoverageShape {
 // the target must be 32 bits per pixel with 8-bit channels, others are left
 // alone.
 void fillShape(SDL_Surface& target, const CoverageShape& shape, const SDL_Rect& from, int x, int y, Rgba8 color);
+// The same with the part stretched over the rectangle `to`, the coverage
+// sampled between the part's pixels (bilinear, within the part): for
+// shapes whose size is changing, drawn from the nearest picture made.
+void fillShapeScaled(SDL_Surface& target, const CoverageShape& shape, const SDL_Rect& from, const SDL_Rect& to,
+                     Rgba8 color);
 // The rectangle in the colour, over what is there; clipped the same way.
 void fillRect(SDL_Surface& target, const SDL_Rect& rect, Rgba8 color);
 

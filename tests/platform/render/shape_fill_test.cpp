@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -95,6 +97,64 @@ TEST(ShapeFill, PaintsAsBlendingEachPixelWouldWhereverThePartLands) {
                     got.a == 255)
             << "at " << x << "," << y << ": got " << int{got.r} << "," << int{got.g} << "," << int{got.b} << ","
             << int{got.a} << ", want " << int{want.r} << "," << int{want.g} << "," << int{want.b};
+      }
+  }
+}
+
+// The coverage between pixels of the part, as a stretched copy samples it.
+float sampled(const std::vector<std::uint8_t>& coverage, int side, const SDL_Rect& part, float x, float y) {
+  auto at = [&](int cx, int cy) {
+    cx = std::clamp(cx, part.x, part.x + part.w - 1);
+    cy = std::clamp(cy, part.y, part.y + part.h - 1);
+    return static_cast<float>(coverage[static_cast<std::size_t>(cy * side + cx)]);
+  };
+  const float x0 = std::floor(x), y0 = std::floor(y), fx = x - x0, fy = y - y0;
+  const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+  return (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
+         (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
+}
+
+TEST(ShapeFill, StretchedPartsSampleTheCoverageBetweenPixels) {
+  const int side = 16;
+  const std::vector<std::uint8_t> coverage = ring(side);
+  const CoverageShape shape(coverage, side, side);
+  struct Case {
+    const char* what;
+    SDL_Rect from, to;
+    Rgba8 colour;
+  };
+  const Case cases[] = {
+      {"enlarged", {0, 0, side, side}, {1, 2, 21, 19}, {250, 120, 10, 255}},
+      {"shrunk a little, translucent", {0, 0, side, side}, {5, 4, 14, 15}, {20, 60, 200, 120}},
+      {"a part, enlarged", {4, 2, 8, 10}, {0, 0, 20, 24}, {255, 255, 255, 200}},
+      {"off the frame's corner", {0, 0, side, side}, {-9, 12, 20, 20}, {0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surface frame = patternedFrame();
+    const Surface before = patternedFrame();
+    fillShapeScaled(*frame, shape, c.from, c.to, c.colour);
+    for (int y = 0; y < kFrame; ++y)
+      for (int x = 0; x < kFrame; ++x) {
+        const bool inside = x >= c.to.x && x < c.to.x + c.to.w && y >= c.to.y && y < c.to.y + c.to.h;
+        const SDL_Color under = pixel(*before, x, y), got = pixel(*frame, x, y);
+        SDL_Color want = under;
+        if (inside) {
+          const float sx =
+              static_cast<float>(c.from.x) +
+              (static_cast<float>(x - c.to.x) + 0.5f) * static_cast<float>(c.from.w) / static_cast<float>(c.to.w) -
+              0.5f;
+          const float sy =
+              static_cast<float>(c.from.y) +
+              (static_cast<float>(y - c.to.y) + 0.5f) * static_cast<float>(c.from.h) / static_cast<float>(c.to.h) -
+              0.5f;
+          want =
+              blended(under, c.colour, static_cast<std::uint8_t>(std::lround(sampled(coverage, side, c.from, sx, sy))));
+        }
+        ASSERT_TRUE(std::abs(got.r - want.r) <= 2 && std::abs(got.g - want.g) <= 2 && std::abs(got.b - want.b) <= 2 &&
+                    got.a == 255)
+            << "at " << x << "," << y << ": got " << int{got.r} << "," << int{got.g} << "," << int{got.b} << ", want "
+            << int{want.r} << "," << int{want.g} << "," << int{want.b};
       }
   }
 }
