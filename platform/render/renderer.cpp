@@ -185,10 +185,9 @@ const Backdrop* Renderer::backdropOf(const Camera* camera) {
 DrawKey Renderer::backdropKey(const Camera* camera, const Backdrop* backdrop, PixelSize size) {
   const Color top = backdrop ? backdrop->top : camera ? camera->background : Color::black();
   const Color bottom = backdrop ? backdrop->bottom : top;
+  const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
   DrawKey key;
-  key.placement = {
-      backdrop ? 1.0f : 0.0f,         top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, static_cast<float>(size.width),
-      static_cast<float>(size.height)};
+  key.placement = {backdrop ? 1.0f : 0.0f, top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, width, height};
   return key;
 }
 
