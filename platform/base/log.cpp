@@ -19,8 +19,10 @@ void Log::write(LogLevel level, std::string_view text) {
   std::vector<Sink> sinks;
   {
     std::lock_guard lock(mutex_);
-    if (echo_) std::cerr << '[' << toString(level) << "] " << line.text << '\n';
-    if (file_.is_open()) file_ << '[' << toString(level) << "] " << line.text << '\n' << std::flush;
+    // One write a line: standard error is unbuffered.
+    const std::string shown = "[" + std::string(toString(level)) + "] " + line.text + "\n";
+    if (echo_) std::cerr << shown;
+    if (file_.is_open()) file_ << shown << std::flush;
     for (auto& entry : sinks_) sinks.push_back(entry.second);
   }
   // Sinks run outside the lock so that a sink may log in turn.
