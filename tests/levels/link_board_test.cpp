@@ -26,9 +26,9 @@ class LinkBoardTest : public ::testing::Test {
   }
   TileDesp& tile(int c, int id) { return tiles[static_cast<std::size_t>(c * 3 + id)]; }
   // Groups written as "c.id" lists: {"0.1", "1.1"}.
-  LinkedPairs groups(std::initializer_list<std::initializer_list<const char*>> spec) {
+  LinkedPairs groups(std::initializer_list<std::initializer_list<const char*>> written) {
     LinkedPairs pairs;
-    for (auto g : spec) {
+    for (auto g : written) {
       TileGroup group;
       for (const char* t : g) group.push_back(&tile(t[0] - '0', t[2] - '0'));
       pairs.push_back(group);
