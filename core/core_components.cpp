@@ -8,7 +8,7 @@
 #include "core/set_type.h"
 #include "core/tile_desp.h"
 #include "core/tiles_container.h"
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
 #include "platform/resources/component_registry.h"
 #include "platform/ui/ui_rect.h"

@@ -7,7 +7,7 @@
 #include "core/level_index.h"
 #include "platform/audio/sound_manager.h"
 #include "platform/base/log.h"
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
 #include "platform/resources/reference_remap.h"
 #include "platform/scene/scene_object.h"
@@ -73,7 +73,7 @@ void GameManager::remapReferences(const eng::CloneMap& map) {
 void GameManager::awake() {
   seedFromWorld(rng_, services());
   if (hintBtn) {
-    const eng::Vec3 p = hintBtn->anchoredPosition();
+    const eng::Vec3 p = hintBtn->anchorOffset();
     hitOrigPos = {p.x, p.y, 0};
   }
 }
@@ -178,19 +178,19 @@ void GameManager::ShowHint() {
     return;
   }
   if (!hintBtn) return;
-  hintBtn->setAnchoredPosition(hitOrigPos + eng::Vec3{kHintSlideDistance, 0, 0});
+  hintBtn->setAnchorOffset(hitOrigPos + eng::Vec3{kHintSlideDistance, 0, 0});
   if (HintBtn) HintBtn->setActive(true);
   if (!tweens) {
-    hintBtn->setAnchoredPosition(hitOrigPos);
+    hintBtn->setAnchorOffset(hitOrigPos);
     return;
   }
   eng::UiRect* rect = hintBtn;
   const eng::Vec3 rest = hitOrigPos;
   tweens
-      ->to<eng::Vec3>(*rect, eng::property(*rect, &eng::UiRect::anchoredPosition, &eng::UiRect::setAnchoredPosition),
-                      rest, kHintSlideSeconds)
+      ->to<eng::Vec3>(*rect, eng::property(*rect, &eng::UiRect::anchorOffset, &eng::UiRect::setAnchorOffset), rest,
+                      kHintSlideSeconds)
       .ease(eng::Ease::OutQuart)
-      .onComplete([rect, rest] { rect->setAnchoredPosition(rest); });
+      .onComplete([rect, rest] { rect->setAnchorOffset(rest); });
 }
 
 void GameManager::HidHint() {

@@ -20,7 +20,7 @@
 
 namespace eng {
 class KeyValueStore;
-class LineRenderer;
+class LineStrip;
 class Log;
 class MemoryStore;
 class ParticleBurst;
@@ -66,9 +66,9 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::UiRect* hintBtn = nullptr;          // slides in by its anchored position
   eng::SceneObject* HintBtn = nullptr;     // shown and hidden as the hint button
   eng::UiText* scoreDesp = nullptr;
-  eng::UiText* currLevelDesp = nullptr;   // "LEVEL n"
-  eng::LineRenderer* linePref = nullptr;  // handed to every level's Init
-  eng::SceneObject* Fields = nullptr;     // parent of all tile fields; handed to Init
+  eng::UiText* currLevelDesp = nullptr;  // "LEVEL n"
+  eng::LineStrip* linePref = nullptr;    // handed to every level's Init
+  eng::SceneObject* Fields = nullptr;    // parent of all tile fields; handed to Init
   eng::ParticleBurst* finishEff = nullptr;
   SettingPage* settingPage = nullptr;
   eng::UiRect* CrossContainer = nullptr;  // where the result page's cross-promotion shows

@@ -12,7 +12,7 @@
 #include "platform/scene/world.h"
 #include "platform/store/key_value_store.h"
 #include "platform/tween/tweens.h"
-#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_button.h"
 
 namespace glyph {
@@ -30,7 +30,7 @@ void Level::OnHintVideoClose(bool) {}
 
 void Level::ReleaseGame() { object().setActive(false); }
 
-void Level::Init(eng::SceneObject* fields, eng::LineRenderer*, eng::SceneObject* newFinger) {
+void Level::Init(eng::SceneObject* fields, eng::LineStrip*, eng::SceneObject* newFinger) {
   finger = newFinger;
   if (finger) finger->setActive(false);
   success = false;
@@ -81,10 +81,10 @@ void Level::vibrateSelection() {
 
 bool Level::ifClickedUIButton() const {
   if (!world()) return false;
-  auto* events = services().find<eng::EventSystem>();
+  auto* events = services().find<eng::PointerRouter>();
   auto* input = services().find<eng::Input>();
   if (!events || !input) return false;
-  for (eng::SceneObject* hit : events->raycastAll(input->pointer().position))
+  for (eng::SceneObject* hit : events->elementsAt(input->pointer().position))
     if (hit && hit->getInChildren<eng::UiButton>()) return true;
   return false;
 }

@@ -4,7 +4,7 @@
 // calls CheckInput once per frame while the level object is active.
 //
 //   class HalfLevel : public eng::ComponentOf<HalfLevel, Level> {
-//     void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override {
+//     void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override {
 //       Level::Init(fields, linePref, finger);
 //       ...
 //     }
@@ -20,7 +20,7 @@
 
 namespace eng {
 class KeyValueStore;
-class LineRenderer;
+class LineStrip;
 class SceneObject;
 }  // namespace eng
 
@@ -41,7 +41,7 @@ class Level : public eng::Component {
   // tile field of the game, linePref is the line template and finger the
   // tutorial finger; any may be null in a scene that lacks it. Level types
   // call this base first.
-  virtual void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger);
+  virtual void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger);
   // Shows the tutorial if it is still due (see tutorialDue).
   virtual void DoTutor();
   // Stops every running tween of the game, hides the finger and ends the

@@ -1,6 +1,6 @@
 #include "core/tile_desp.h"
 
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
 #include "platform/tween/tweens.h"
@@ -20,7 +20,7 @@ void TileDesp::SetData(const eng::Sprite& img, int newRow, int newColum) {
   row = newRow;
   colum = newColum;
   CorrectId = newRow;
-  if (auto* renderer = object().get<eng::SpriteRenderer>()) renderer->sprite = img;
+  if (auto* renderer = object().get<eng::SpriteView>()) renderer->sprite = img;
 }
 
 void TileDesp::OnSelect() {
@@ -38,7 +38,7 @@ void TileDesp::OnSelect() {
 void TileDesp::OnUnselect() { showHighlight(false); }
 
 void TileDesp::Release() {
-  if (auto* renderer = object().get<eng::SpriteRenderer>()) renderer->sprite = {};
+  if (auto* renderer = object().get<eng::SpriteView>()) renderer->sprite = {};
 }
 
 void TileDesp::showHighlight(bool on) const {

@@ -39,7 +39,7 @@ class SingletonComponent : public eng::ComponentOf<T> {
     if (isDestroyed_) return nullptr;
     T* found = nullptr;
     world.forEachObject([&](eng::SceneObject& obj) {
-      if (!found && obj.activeInHierarchy()) found = obj.get<T>();
+      if (!found && obj.activeInTree()) found = obj.get<T>();
     });
     if (!found) found = &world.create("__" + typeNameOf<T>() + " (Singleton)").template add<T>();
     instance_ = found->template weakAs<T>();

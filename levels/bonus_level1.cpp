@@ -11,7 +11,7 @@
 #include "levels/row_layout.h"
 #include "levels/tile_parts.h"
 #include "platform/base/log.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
@@ -33,7 +33,7 @@ float BonusLevel1::answerColumnX(std::size_t index, std::size_t count) {
   return centredColumnX(static_cast<int>(index), static_cast<int>(count), kAnswerPitch);
 }
 
-void BonusLevel1::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* newFinger) {
+void BonusLevel1::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* newFinger) {
   Level::Init(fields, linePref, newFinger);
   if (!world()) return;
   pads.clear();
@@ -73,7 +73,7 @@ void BonusLevel1::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, en
       if (TileDesp* tile = pad.get<TileDesp>()) pads.push_back(tile);
       // An earlier run may have been left in the middle of a fade.
       tweens.kill(pad);
-      if (auto* renderer = pad.get<eng::SpriteRenderer>()) renderer->color = eng::Color::white();
+      if (auto* renderer = pad.get<eng::SpriteView>()) renderer->color = eng::Color::white();
     }
   }
   if (pads.size() != kPadCount)
@@ -108,7 +108,7 @@ void BonusLevel1::pickUp(TileDesp& tile) {
   StopTutor();
   vibrateSelection();
   currHitTile = &tile;
-  if (eng::SpriteRenderer* picture = pictureOf(tile)) picture->order = kHeldOrder;
+  if (eng::SpriteView* picture = pictureOf(tile)) picture->order = kHeldOrder;
   touchDown = true;
 }
 
@@ -156,7 +156,7 @@ void BonusLevel1::OnPlacedLack(TileDesp& holdeTile) {
   fadePads(0, kFadeSeconds);
   setTouchable(holdeTile, false);
   eng::Weak<BonusLevel1> self = weakAs<BonusLevel1>();
-  if (eng::SpriteRenderer* picture = pictureOf(holdeTile))
+  if (eng::SpriteView* picture = pictureOf(holdeTile))
     eng::tweenColor(tweens, *picture, eng::Color::white().withAlpha(0), kFadeSeconds).onComplete([self] {
       if (BonusLevel1* level = self.get()) level->advanceStrip();
     });
@@ -246,7 +246,7 @@ void BonusLevel1::fillPads(int group) {
 void BonusLevel1::fadePads(float alpha, float seconds) {
   eng::Tweens& tweens = services().get<eng::Tweens>();
   for (TileDesp* pad : pads)
-    if (eng::SpriteRenderer* picture = pictureOf(*pad))
+    if (eng::SpriteView* picture = pictureOf(*pad))
       eng::tweenColor(tweens, *picture, eng::Color::white().withAlpha(alpha), seconds);
 }
 

@@ -52,7 +52,7 @@ class BonusLevel1 : public eng::ComponentOf<BonusLevel1, Level> {
   TileDesp* currHitTile = nullptr;
   int currGroupId = 0;  // the group being played; rises at the release of its answer
 
-  void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override;
+  void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void CheckInput() override;
   void OnHintVideoClose(bool result) override;
   void DoTutor() override;

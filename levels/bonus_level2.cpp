@@ -34,7 +34,7 @@ eng::Vec3 BonusLevel2::slotPosition(const eng::SceneObject& area, int k) const {
   return area.worldPosition() + eng::Vec3{slotOffsetX(static_cast<std::size_t>(k), count), 0, 0};
 }
 
-void BonusLevel2::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* newFinger) {
+void BonusLevel2::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* newFinger) {
   Level::Init(fields, linePref, newFinger);
   if (!world()) return;
   resolveSceneObjects();
@@ -180,13 +180,13 @@ bool BonusLevel2::canPlace(TileDesp& holdTile) {
 
 bool BonusLevel2::checkSuccess() const {
   for (const TileDesp* tile : allTiles)
-    if (!tile->object().activeSelf()) return false;
+    if (!tile->object().activeFlag()) return false;
   return true;
 }
 
 TileDesp* BonusLevel2::getTileToShow() {
   for (TileDesp* tile : allTiles)
-    if (!tile->object().activeSelf()) return tile;
+    if (!tile->object().activeFlag()) return tile;
   if (auto* log = services().find<eng::Log>()) log->warning("there is no tile to show");
   return nullptr;
 }

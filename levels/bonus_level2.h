@@ -50,7 +50,7 @@ class BonusLevel2 : public eng::ComponentOf<BonusLevel2, Level> {
   int are1FillNum = 0;                   // sorted into each area, the example not counted
   int are2FillNum = 0;
 
-  void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override;
+  void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void CheckInput() override;
   void OnHintVideoClose(bool result) override;
   void DoTutor() override;

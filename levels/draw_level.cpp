@@ -4,7 +4,7 @@
 #include "core/game_manager.h"
 #include "levels/board_pointer.h"
 #include "levels/finger_loops.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
@@ -14,7 +14,7 @@
 namespace glyph {
 
 bool DrawLevel::isDrawn(const eng::SceneObject& part) {
-  const auto* renderer = part.get<eng::SpriteRenderer>();
+  const auto* renderer = part.get<eng::SpriteView>();
   return renderer && renderer->enabled();
 }
 
@@ -24,17 +24,17 @@ eng::Vec3 DrawLevel::tapPoint(const eng::SceneObject& part) {
   return {p.x, p.y, 0};
 }
 
-void DrawLevel::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* newFinger) {
+void DrawLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* newFinger) {
   Level::Init(fields, linePref, newFinger);
   if (!world()) return;
   eng::Tweens& tweens = services().get<eng::Tweens>();
   object().forEachChild([&tweens](eng::SceneObject& part) {
     tweens.complete(part, false);  // a bounce of the last run ends at rest
     if (auto* region = part.get<eng::PolygonShape>()) region->setEnabled(true);
-    if (auto* renderer = part.get<eng::SpriteRenderer>()) renderer->setEnabled(false);
+    if (auto* renderer = part.get<eng::SpriteView>()) renderer->setEnabled(false);
   });
   if (object().childCount() > 0)
-    if (auto* renderer = object().child(0).get<eng::SpriteRenderer>()) renderer->setEnabled(true);
+    if (auto* renderer = object().child(0).get<eng::SpriteView>()) renderer->setEnabled(true);
   object().setActive(true);
   DoTutor();
 }
@@ -68,7 +68,7 @@ void DrawLevel::reveal(eng::SceneObject& part) {
   const eng::Vec3 amplitude{kBounce, kBounce, kBounce};
   tweens.punchScale(part, amplitude, kBounceSeconds, kBounceOscillations, kBounceElasticity);
   if (auto* region = part.get<eng::PolygonShape>()) region->setEnabled(false);
-  if (auto* renderer = part.get<eng::SpriteRenderer>()) renderer->setEnabled(true);
+  if (auto* renderer = part.get<eng::SpriteView>()) renderer->setEnabled(true);
 }
 
 bool DrawLevel::checkSuccess() const {

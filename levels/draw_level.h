@@ -23,7 +23,7 @@ class DrawLevel : public eng::ComponentOf<DrawLevel, Level> {
   static constexpr int kBounceOscillations = 2;
   static constexpr float kBounceElasticity = 1.0f;
 
-  void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override;
+  void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void CheckInput() override;
   void OnHintVideoClose(bool result) override;
   void DoTutor() override;

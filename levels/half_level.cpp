@@ -11,7 +11,7 @@
 #include "levels/row_layout.h"
 #include "levels/tile_parts.h"
 #include "platform/base/log.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
@@ -41,7 +41,7 @@ eng::Vec3 HalfLevel::slotPosition(int index, float height) const {
 
 // --- start ---
 
-void HalfLevel::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* newFinger) {
+void HalfLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* newFinger) {
   Level::Init(fields, linePref, newFinger);
   // A restart in the middle of a drag must not leave a hold on a tile that
   // is about to be destroyed.
@@ -182,7 +182,7 @@ void HalfLevel::join(TileDesp& held, TileDesp& upper) {
   held.Release();
   const int index = indexOfTile(upHalfs, &upper);
   if (index >= 0 && index < static_cast<int>(Completions.size())) {
-    if (eng::SpriteRenderer* picture = pictureOf(upper)) picture->sprite = Completions[static_cast<std::size_t>(index)];
+    if (eng::SpriteView* picture = pictureOf(upper)) picture->sprite = Completions[static_cast<std::size_t>(index)];
   } else if (eng::Log* log = services().find<eng::Log>()) {
     log->warning("HalfLevel " + object().path() + ": no complete picture for pair " + std::to_string(index));
   }

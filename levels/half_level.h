@@ -48,7 +48,7 @@ class HalfLevel : public eng::ComponentOf<HalfLevel, Level> {
   TileDesp* currHoldTile = nullptr;      // the lower half being dragged
 
   void OnHintVideoClose(bool result) override;
-  void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override;
+  void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void DoTutor() override;
   void CheckInput() override;
 

@@ -10,15 +10,15 @@ bool samePlace(eng::Vec3 a, eng::Vec3 b) {
   return d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f;
 }
 
-eng::LineRenderer* firstFree(const LinePool& lines) {
+eng::LineStrip* firstFree(const LinePool& lines) {
   for (const auto& weak : lines)
-    if (eng::LineRenderer* line = weak.get(); line && line->points.empty()) return line;
+    if (eng::LineStrip* line = weak.get(); line && line->points.empty()) return line;
   return nullptr;
 }
 
 bool freeLineAt(const LinePool& lines, eng::Vec3 point) {
   for (const auto& weak : lines) {
-    eng::LineRenderer* line = weak.get();
+    eng::LineStrip* line = weak.get();
     if (!line) continue;
     const bool has =
         std::any_of(line->points.begin(), line->points.end(), [point](eng::Vec3 p) { return samePlace(p, point); });
@@ -30,9 +30,9 @@ bool freeLineAt(const LinePool& lines, eng::Vec3 point) {
   return false;
 }
 
-eng::LineRenderer* lineThrough(const LinePool& lines, std::span<const eng::Vec3> points) {
+eng::LineStrip* lineThrough(const LinePool& lines, std::span<const eng::Vec3> points) {
   for (const auto& weak : lines) {
-    eng::LineRenderer* line = weak.get();
+    eng::LineStrip* line = weak.get();
     if (!line) continue;
     const bool all = std::all_of(points.begin(), points.end(), [line](eng::Vec3 wanted) {
       return std::find(line->points.begin(), line->points.end(), wanted) != line->points.end();

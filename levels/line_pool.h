@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/base/vec.h"
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/scene/weak.h"
 
 namespace glyph {
 
-using LinePool = std::vector<eng::Weak<eng::LineRenderer>>;
+using LinePool = std::vector<eng::Weak<eng::LineStrip>>;
 
 namespace line_pool {
 
@@ -21,12 +21,12 @@ namespace line_pool {
 bool samePlace(eng::Vec3 a, eng::Vec3 b);
 
 // The first free line in pool order, or null.
-eng::LineRenderer* firstFree(const LinePool& lines);
+eng::LineStrip* firstFree(const LinePool& lines);
 // Frees the first line that has a point at point, and only that one; false
 // when no line has it.
 bool freeLineAt(const LinePool& lines, eng::Vec3 point);
 // The first line whose points include every one of points exactly, or null.
-eng::LineRenderer* lineThrough(const LinePool& lines, std::span<const eng::Vec3> points);
+eng::LineStrip* lineThrough(const LinePool& lines, std::span<const eng::Vec3> points);
 
 // "(1.9, -3.5, 0.0)": the three coordinates with one decimal each.
 std::string describe(eng::Vec3 point);

@@ -10,7 +10,7 @@
 #include "levels/finger_loops.h"
 #include "levels/tile_parts.h"
 #include "platform/base/log.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
@@ -22,11 +22,11 @@ namespace glyph {
 
 MemoLevel::MemoLevel(const MemoLevel& other) : ComponentOf(other), array(other.array), fieldName(other.fieldName) {}
 
-bool MemoLevel::inPlay(const TileDesp& card) { return card.object().activeSelf(); }
+bool MemoLevel::inPlay(const TileDesp& card) { return card.object().activeFlag(); }
 
 // --- start ---
 
-void MemoLevel::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* newFinger) {
+void MemoLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* newFinger) {
   hintClick = false;
   Level::Init(fields, linePref, newFinger);
   lastSelectTile = nullptr;
@@ -104,7 +104,7 @@ void MemoLevel::CheckInput() {
 }
 
 void MemoLevel::uncover(TileDesp& card, bool open) {
-  if (eng::SpriteRenderer* picture = pictureOf(card)) picture->order = open ? kUncoveredOrder : kCoveredOrder;
+  if (eng::SpriteView* picture = pictureOf(card)) picture->order = open ? kUncoveredOrder : kCoveredOrder;
 }
 
 // --- pairs ---

@@ -49,7 +49,7 @@ class MemoLevel : public eng::ComponentOf<MemoLevel, Level> {
   bool hintClick = false;           // a bought hint guides until the next pair is found
 
   void OnHintVideoClose(bool result) override;
-  void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override;
+  void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void DoTutor() override;
   void CheckInput() override;
 

@@ -65,12 +65,12 @@ NormallevelManager::NormallevelManager(const NormallevelManager& other)
 
 // --- set-up ---
 
-void NormallevelManager::Init(eng::SceneObject* fields, eng::LineRenderer* newLinePref, eng::SceneObject* newFinger) {
+void NormallevelManager::Init(eng::SceneObject* fields, eng::LineStrip* newLinePref, eng::SceneObject* newFinger) {
   Level::Init(fields, newLinePref, newFinger);
   linePref = newLinePref;
   if (!currLine)
-    if (eng::LineRenderer* band = newLine(nullptr, "drag line")) currLine = band->weakAs<eng::LineRenderer>();
-  if (eng::LineRenderer* band = currLine.get()) band->setPointCount(2);
+    if (eng::LineStrip* band = newLine(nullptr, "drag line")) currLine = band->weakAs<eng::LineStrip>();
+  if (eng::LineStrip* band = currLine.get()) band->setPointCount(2);
 
   const std::string fieldName = typeText(FieldType);
   eng::SceneObject* fieldObject = fields ? fields->findChild(fieldName) : nullptr;
@@ -135,7 +135,7 @@ void NormallevelManager::SetPairChildByType(SetType t) {
 void NormallevelManager::releaseGame() {
   linkedPairs.clear();
   for (const auto& weak : lines)
-    if (eng::LineRenderer* line = weak.get()) line->object().destroy();
+    if (eng::LineStrip* line = weak.get()) line->object().destroy();
   lines.clear();
   if (FieldController* field = currField.get()) field->ReleaseGame();
 }
@@ -143,7 +143,7 @@ void NormallevelManager::releaseGame() {
 void NormallevelManager::onDestroy() {
   // The lines at the scene root are this level's: they go with it.
   releaseGame();
-  if (eng::LineRenderer* band = currLine.get()) band->object().destroy();
+  if (eng::LineStrip* band = currLine.get()) band->object().destroy();
 }
 
 eng::Log* NormallevelManager::log() const { return world() ? services().find<eng::Log>() : nullptr; }
@@ -218,14 +218,14 @@ void NormallevelManager::onPress(TileDesp& tile, eng::Vec3 at) {
   }
   currSelectTile = &tile;
   tile.OnSelect();
-  if (eng::LineRenderer* band = currLine.get()) {
+  if (eng::LineStrip* band = currLine.get()) {
     band->setPoint(0, placeOf(tile));
     band->setPoint(1, at);
   }
 }
 
 void NormallevelManager::onDrag(eng::Vec3 at) {
-  eng::LineRenderer* band = currLine.get();
+  eng::LineStrip* band = currLine.get();
   if (band) band->setPoint(1, at);
   TileDesp* hit = tileAt(at.xy());
   if (!hit || !currSelectTile || !canLink(*hit, *currSelectTile)) return;
@@ -244,7 +244,7 @@ void NormallevelManager::onDrag(eng::Vec3 at) {
 }
 
 void NormallevelManager::onRelease() {
-  if (eng::LineRenderer* band = currLine.get()) {
+  if (eng::LineStrip* band = currLine.get()) {
     band->setPoint(0, {});
     band->setPoint(1, {});
   }
@@ -281,7 +281,7 @@ bool NormallevelManager::canLink(const TileDesp& a, const TileDesp& b) const {
 void NormallevelManager::link(TileDesp& a, TileDesp& b) {
   if (eng::Log* l = log())
     l->info("will link tile " + std::to_string(a.CorrectId) + " and tile " + std::to_string(b.CorrectId));
-  if (eng::LineRenderer* line = getOneLine()) {
+  if (eng::LineStrip* line = getOneLine()) {
     line->setPoint(0, placeOf(a));
     line->setPoint(1, placeOf(b));
   }
@@ -325,7 +325,7 @@ bool NormallevelManager::checkSuccess(int pairChild) const { return link_board::
 void NormallevelManager::showErrorLine() {
   for (const link_board::WrongLink& wrong : link_board::wrongLinks(linkedPairs)) {
     const std::array<eng::Vec3, 2> ends{placeOf(*wrong.tile), placeOf(*wrong.reference)};
-    if (eng::LineRenderer* line = getLineByPos(ends)) {
+    if (eng::LineStrip* line = getLineByPos(ends)) {
       line->startColor = eng::Color::red();
       line->endColor = eng::Color::red();
     }
@@ -334,7 +334,7 @@ void NormallevelManager::showErrorLine() {
 
 // --- lines ---
 
-eng::LineRenderer* NormallevelManager::newLine(eng::SceneObject* parent, const char* name) {
+eng::LineStrip* NormallevelManager::newLine(eng::SceneObject* parent, const char* name) {
   if (!linePref || !world()) {
     if (eng::Log* l = log()) l->error("NormallevelManager " + object().name() + ": no line template to draw with");
     return nullptr;
@@ -343,23 +343,23 @@ eng::LineRenderer* NormallevelManager::newLine(eng::SceneObject* parent, const c
   copy->setName(name);
   copy->setActive(true);
   eng::SceneObject& placed = world()->adopt(std::move(copy), parent);
-  auto* line = placed.get<eng::LineRenderer>();
+  auto* line = placed.get<eng::LineStrip>();
   if (line) line->setPointCount(0);
   return line;
 }
 
-eng::LineRenderer* NormallevelManager::getOneLine() {
-  eng::LineRenderer* line = line_pool::firstFree(lines);
+eng::LineStrip* NormallevelManager::getOneLine() {
+  eng::LineStrip* line = line_pool::firstFree(lines);
   if (!line) {
     line = newLine(nullptr, "link line");
     if (!line) return nullptr;
-    lines.push_back(line->weakAs<eng::LineRenderer>());
+    lines.push_back(line->weakAs<eng::LineStrip>());
   }
   line->setPointCount(2);
   return line;
 }
 
-eng::LineRenderer* NormallevelManager::getLineByPos(std::span<const eng::Vec3> points) const {
+eng::LineStrip* NormallevelManager::getLineByPos(std::span<const eng::Vec3> points) const {
   return line_pool::lineThrough(lines, points);
 }
 
@@ -383,7 +383,7 @@ void NormallevelManager::OnHintVideoClose(bool result) {
 
 void NormallevelManager::StopTutor() {
   Level::StopTutor();
-  if (eng::LineRenderer* line = tutorLine.get()) line->object().destroy();
+  if (eng::LineStrip* line = tutorLine.get()) line->object().destroy();
   tutorLine.reset();
 }
 
@@ -395,8 +395,8 @@ void NormallevelManager::HintLogic() {
     for (const TileDesp* to : field->AllTiles[1].tiles) {
       if (!to || !belongTogether(*to, *from)) continue;
       if (!tutorLine)
-        if (eng::LineRenderer* line = newLine(&object(), "tutor line")) tutorLine = line->weakAs<eng::LineRenderer>();
-      if (eng::LineRenderer* line = tutorLine.get()) line->setPointCount(2);
+        if (eng::LineStrip* line = newLine(&object(), "tutor line")) tutorLine = line->weakAs<eng::LineStrip>();
+      if (eng::LineStrip* line = tutorLine.get()) line->setPointCount(2);
       // One demonstration at a time: a release after a press on empty board
       // stopped nothing, and a second loop would fight the first.
       fingerLoop_.kill();
@@ -411,7 +411,7 @@ void NormallevelManager::FingerAni(eng::Vec3 start, eng::Vec3 end) {
   if (!finger || !tweens) return;
   finger->setWorldPosition(start);
   finger->setActive(true);
-  if (eng::LineRenderer* line = tutorLine.get()) {
+  if (eng::LineStrip* line = tutorLine.get()) {
     line->setPoint(0, start);
     line->setPoint(1, start);
   }
@@ -424,7 +424,7 @@ void NormallevelManager::FingerAni(eng::Vec3 start, eng::Vec3 end) {
       .insertCallback(kFingerLineAt,
                       [self, end] {
                         if (NormallevelManager* level = self.get())
-                          if (eng::LineRenderer* line = level->tutorLine.get()) line->setPoint(1, end);
+                          if (eng::LineStrip* line = level->tutorLine.get()) line->setPoint(1, end);
                       })
       .appendInterval(kFingerRest)
       .onComplete([self, hand, start, end] {

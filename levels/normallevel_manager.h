@@ -22,7 +22,7 @@
 #include "levels/line_pool.h"
 #include "levels/link_board.h"
 #include "platform/base/vec.h"
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/scene/weak.h"
 #include "platform/tween/tween.h"
 
@@ -42,10 +42,10 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   int pairChildCount = 0;  // tiles in a complete group = columns; -1 for a shape outside the six
   int pairsCount = 0;      // groups needed = tiles per column
   eng::Weak<FieldController> currField;
-  eng::LineRenderer* linePref = nullptr;  // the game's line template, handed to Init
-  LinePool lines;                         // link lines; a free one has no points
-  eng::Weak<eng::LineRenderer> currLine;  // the rubber band that follows a drag
-  eng::Weak<eng::LineRenderer> tutorLine;
+  eng::LineStrip* linePref = nullptr;  // the game's line template, handed to Init
+  LinePool lines;                      // link lines; a free one has no points
+  eng::Weak<eng::LineStrip> currLine;  // the rubber band that follows a drag
+  eng::Weak<eng::LineStrip> tutorLine;
   TileDesp* currSelectTile = nullptr;  // where a drag goes on from
   TileDesp* lastTappedTile = nullptr;  // the selected tile, waiting for a linking tap
   LinkedPairs linkedPairs;             // each group sorted by column
@@ -55,7 +55,7 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   NormallevelManager(const NormallevelManager& other);
   ~NormallevelManager() override = default;
 
-  void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override;
+  void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   // Hides the level and clears its board: no groups, no link lines, no
   // pictures. The field stays shown until the next level's Init.
   void ReleaseGame() override;
@@ -89,10 +89,10 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   void showErrorLine();
 
   // --- lines ---
-  eng::LineRenderer* getOneLine();
-  eng::LineRenderer* getLineByPos(std::span<const eng::Vec3> points) const;
+  eng::LineStrip* getOneLine();
+  eng::LineStrip* getLineByPos(std::span<const eng::Vec3> points) const;
   void deleteLine(eng::Vec3 point);
-  eng::LineRenderer* newLine(eng::SceneObject* parent, const char* name);
+  eng::LineStrip* newLine(eng::SceneObject* parent, const char* name);
 
   // --- set-up ---
   void releaseGame();

@@ -11,7 +11,7 @@
 #include "levels/row_layout.h"
 #include "levels/tile_parts.h"
 #include "platform/base/log.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::string_view kTemplateName = "shadow tile";
 
-bool showing(const TileDesp& t) { return t.object().activeSelf(); }
+bool showing(const TileDesp& t) { return t.object().activeFlag(); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ float ShadowLevel::columnX(int i) const { return centredColumnX(i, static_cast<i
 
 // --- start ---
 
-void ShadowLevel::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* newFinger) {
+void ShadowLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* newFinger) {
   Level::Init(fields, linePref, newFinger);
   // The tiles go below; a hold on one of them must not outlive it. Their
   // moves die with them.
@@ -61,7 +61,7 @@ void ShadowLevel::Init(eng::SceneObject* fields, eng::LineRenderer* linePref, en
       // The template draws a silhouette; the coloured copy shows the
       // picture's own colours, and draws over the silhouettes it is dragged
       // across.
-      if (eng::SpriteRenderer* picture = pictureOf(*coloured)) {
+      if (eng::SpriteView* picture = pictureOf(*coloured)) {
         picture->color = eng::Color::white();
         picture->silhouette = false;
         picture->order += 1;

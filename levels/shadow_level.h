@@ -50,7 +50,7 @@ class ShadowLevel : public eng::ComponentOf<ShadowLevel, Level> {
   TileDesp* holdTile = nullptr;        // the coloured tile last picked up
 
   void OnHintVideoClose(bool result) override;
-  void Init(eng::SceneObject* fields, eng::LineRenderer* linePref, eng::SceneObject* finger) override;
+  void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void DoTutor() override;
   void CheckInput() override;
 

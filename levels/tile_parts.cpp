@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/scene_object.h"
 #include "platform/shapes/shape.h"
 
@@ -10,7 +10,7 @@ namespace glyph {
 
 eng::Shape* shapeOf(const TileDesp& tile) { return tile.object().get<eng::Shape>(); }
 
-eng::SpriteRenderer* pictureOf(const TileDesp& tile) { return tile.object().get<eng::SpriteRenderer>(); }
+eng::SpriteView* pictureOf(const TileDesp& tile) { return tile.object().get<eng::SpriteView>(); }
 
 std::optional<eng::Bounds> boxOf(const TileDesp& tile) {
   const eng::Shape* shape = shapeOf(tile);

@@ -11,13 +11,13 @@
 namespace eng {
 class SceneObject;
 class Shape;
-class SpriteRenderer;
+class SpriteView;
 }  // namespace eng
 
 namespace glyph {
 
 eng::Shape* shapeOf(const TileDesp& tile);
-eng::SpriteRenderer* pictureOf(const TileDesp& tile);
+eng::SpriteView* pictureOf(const TileDesp& tile);
 // The world box of the tile's collision shape; none for a tile without one.
 std::optional<eng::Bounds> boxOf(const TileDesp& tile);
 // Whether the tile's collision shape takes part in touches.

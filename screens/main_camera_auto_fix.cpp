@@ -32,7 +32,7 @@ void MainCameraAutoFix::apply() {
     if (log) log->warning("MainCameraAutoFix: the scene has no main camera");
     return;
   }
-  camera->orthographicSize = sizeForRatio(r);
+  camera->halfHeight = sizeForRatio(r);
 }
 
 }  // namespace glyph

@@ -77,11 +77,11 @@ void reparentKeepingPlace(eng::UiRect& rect, eng::SceneObject& newParent, eng::V
   const eng::Vec2 hi = parent.local.min + eng::Vec2{span.x * anchorMax.x, span.y * anchorMax.y};
   const eng::Vec2 anchorPoint = lo + eng::Vec2{(hi - lo).x * rect.pivot().x, (hi - lo).y * rect.pivot().y};
   const eng::Vec2 local = parent.toScreen.inverse().apply(onScreen) - anchorPoint;
-  rect.setAnchoredPosition({local.x, local.y, rect.anchoredPosition().z});
+  rect.setAnchorOffset({local.x, local.y, rect.anchorOffset().z});
 }
 
 eng::Property<eng::Vec3> anchoredPositionOf(eng::UiRect& rect) {
-  return eng::property(rect, &eng::UiRect::anchoredPosition, &eng::UiRect::setAnchoredPosition);
+  return eng::property(rect, &eng::UiRect::anchorOffset, &eng::UiRect::setAnchorOffset);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ void UIUtils::FlyDiamond(const eng::SceneObject& diamond, eng::UiRect& target, i
     eng::UiRect& rect = *copy.get<eng::UiRect>();
     const float x = spreadX(rng);
     const float y = spreadY(rng);
-    rect.setAnchoredPosition({x, y, 0});
+    rect.setAnchorOffset({x, y, 0});
     reparentKeepingPlace(rect, *targetParent, target.anchorMin(), target.anchorMax(), screenPx);
     copy.setLocalRotation(angle(rng));
 
@@ -146,7 +146,7 @@ void UIUtils::FlyDiamond(const eng::SceneObject& diamond, eng::UiRect& target, i
                 })
         .ease(eng::Ease::Linear);
 
-    const eng::Vec3 rest = rect.anchoredPosition();
+    const eng::Vec3 rest = rect.anchorOffset();
     const eng::Vec3 down = rest - eng::Vec3{0, kBobDistance, 0};
     eng::Weak<eng::UiRect> weakRect = rect.weakAs<eng::UiRect>();
     tweens->sequence(copy)
@@ -158,7 +158,7 @@ void UIUtils::FlyDiamond(const eng::SceneObject& diamond, eng::UiRect& target, i
           eng::UiRect* r = weakRect.get();
           if (!r) return;
           const eng::UiRect* goal = state->target.get();
-          const eng::Vec3 to = goal ? goal->anchoredPosition() : r->anchoredPosition();
+          const eng::Vec3 to = goal ? goal->anchorOffset() : r->anchorOffset();
           eng::Weak<eng::SceneObject> icon = r->object().weak();
           tweens->to<eng::Vec3>(*r, anchoredPositionOf(*r), to, kFlySeconds)
               .ease(eng::Ease::InSine)

@@ -57,7 +57,7 @@ void Autoplayer::beforeFrame() {
       bool special = false;
       int index = -1;
       Level* level = activeLevel(*game, special, index);
-      const bool pageUp = game->finishPage && game->finishPage->object().activeInHierarchy();
+      const bool pageUp = game->finishPage && game->finishPage->object().activeInTree();
       if (!level || pageUp) {
         // The game's first level, or the next one after a result page.
         if (++waiting_ > (records_.empty() ? kGameStartFrames : config_.frameLimit)) {
@@ -84,7 +84,7 @@ Level* Autoplayer::activeLevel(const GameManager& game, bool& special, int& inde
   for (const bool fromSpecial : {false, true}) {
     const auto& list = fromSpecial ? game.allSpecialLevels : game.allNormalLevels;
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i] && list[i]->object().activeInHierarchy()) {
+      if (list[i] && list[i]->object().activeInTree()) {
         special = fromSpecial;
         index = static_cast<int>(i);
         return list[i];
@@ -121,7 +121,7 @@ void Autoplayer::beginLevel(GameManager& game, Level& level) {
 
 void Autoplayer::play(GameManager& game, Level& level) {
   ++run_.frames;
-  if (game.finishPage && game.finishPage->object().activeInHierarchy()) {
+  if (game.finishPage && game.finishPage->object().activeInTree()) {
     releasePointer();
     phase_ = Phase::Result;
     settle_ = 0;

@@ -13,7 +13,7 @@
 #include "levels/normallevel_manager.h"
 #include "levels/shadow_level.h"
 #include "levels/tile_parts.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/scene_object.h"
 #include "platform/shapes/polygon_shape.h"
 
@@ -28,10 +28,10 @@ eng::Vec2 touchPoint(const TileDesp& tile) {
   return tile.object().worldPosition().xy();
 }
 
-bool shown(const TileDesp& tile) { return tile.object().activeInHierarchy(); }
+bool shown(const TileDesp& tile) { return tile.object().activeInTree(); }
 
 bool pictureShown(const TileDesp& tile) {
-  const eng::SpriteRenderer* picture = pictureOf(tile);
+  const eng::SpriteView* picture = pictureOf(tile);
   return picture && picture->visible() && picture->color.a > 0.99f;
 }
 
@@ -95,7 +95,7 @@ DropBoard readGapBoard(const BonusLevel1& level) {
   const TileDesp* gap = level.pads.back();
   if (!gap) return board;
   const bool steady = std::ranges::all_of(level.pads, [](const TileDesp* pad) {
-    const eng::SpriteRenderer* picture = pad ? pictureOf(*pad) : nullptr;
+    const eng::SpriteView* picture = pad ? pictureOf(*pad) : nullptr;
     return !picture || picture->color.a > 0.99f;
   });
   board.targets.push_back({gap->CorrectId, gap->object().worldPosition().xy(), steady && !level.success});
@@ -124,9 +124,9 @@ MemoryBoard readMemoryBoard(const MemoLevel& level, CardMemory& memory) {
   MemoryBoard board;
   for (const TileDesp* card : level.allTiles) {
     if (!card) continue;
-    const eng::SpriteRenderer* picture = pictureOf(*card);
+    const eng::SpriteView* picture = pictureOf(*card);
     const bool faceUp = picture && picture->order == MemoLevel::kUncoveredOrder;
-    const bool inPlay = card->object().activeSelf();
+    const bool inPlay = card->object().activeFlag();
     if (faceUp && inPlay) memory.seen(*card, card->CorrectId);
     board.cards.push_back({touchPoint(*card), inPlay, faceUp, memory.picture(*card)});
   }
@@ -138,7 +138,7 @@ TapBoard readTapBoard(const DrawLevel& level) {
   const eng::SceneObject& picture = level.object();
   std::vector<const eng::PolygonShape*> missing;
   picture.forEachChild([&](const eng::SceneObject& part) {
-    const auto* renderer = part.get<eng::SpriteRenderer>();
+    const auto* renderer = part.get<eng::SpriteView>();
     const auto* outline = part.get<eng::PolygonShape>();
     const bool isMissing = !part.destroyed() && !(renderer && renderer->enabled());
     board.parts.push_back({isMissing, std::nullopt});
@@ -216,13 +216,13 @@ float solvedShare(const Level& level, LevelKind kind) {
     case LevelKind::Shadow: {
       const auto& shadow = dynamic_cast<const ShadowLevel&>(level);
       return share(static_cast<std::size_t>(std::ranges::count_if(
-                       shadow.shadowTiles, [](const TileDesp* s) { return s && !s->object().activeSelf(); })),
+                       shadow.shadowTiles, [](const TileDesp* s) { return s && !s->object().activeFlag(); })),
                    shadow.shadowTiles.size());
     }
     case LevelKind::Memory: {
       const auto& memo = dynamic_cast<const MemoLevel&>(level);
       return share(static_cast<std::size_t>(std::ranges::count_if(
-                       memo.allTiles, [](const TileDesp* c) { return c && !c->object().activeSelf(); })),
+                       memo.allTiles, [](const TileDesp* c) { return c && !c->object().activeFlag(); })),
                    memo.allTiles.size());
     }
     case LevelKind::GapFilling: {

@@ -13,7 +13,7 @@ namespace {
 
 // A button the player can press: on screen, clickable, and done growing in.
 std::optional<ResultButton> pressable(const eng::SceneObject& object, eng::Vec2 screenSizePx) {
-  if (!object.activeInHierarchy()) return std::nullopt;
+  if (!object.activeInTree()) return std::nullopt;
   const auto* button = object.get<eng::UiButton>();
   const auto* rect = object.get<eng::UiRect>();
   if (!button || !rect || !button->acceptsClicks()) return std::nullopt;
@@ -28,10 +28,10 @@ std::optional<ResultButton> pressable(const eng::SceneObject& object, eng::Vec2 
 
 ResultPageView readResultPage(const Finish& page, eng::Vec2 screenSizePx) {
   ResultPageView view;
-  view.shown = page.object().activeInHierarchy();
+  view.shown = page.object().activeInTree();
   if (!view.shown) return view;
   const eng::SceneObject* success = page.successContent.get();
-  view.passed = success && success->activeInHierarchy();
+  view.passed = success && success->activeInTree();
   if (view.passed) {
     success->forEachChild([&](const eng::SceneObject& child) {
       if (auto b = pressable(child, screenSizePx)) view.buttons.push_back(*b);

@@ -41,12 +41,12 @@ class Board {
     eng::SceneObject& cam = w.create("Main Camera");
     cam.setLocalPosition({0, 0, -10});
     camera = &cam.add<eng::Camera>();
-    camera->orthographicSize = 6.666667f;
+    camera->halfHeight = 6.666667f;
     camera->isMain = true;
     eng::SceneObject& fields = w.create("Fields");
     const eng::SceneLoader loader(engine.resources(), engine.registry());
     loader.loadInto(w, "Scenes/fields/set_5_5_5", &fields);
-    auto& line = w.create("line").add<eng::LineRenderer>();
+    auto& line = w.create("line").add<eng::LineStrip>();
     eng::SceneObject& finger = w.create("finger");
     finger.setActive(false);
     auto& game = w.create("GameManager").add<glyph::GameManager>();

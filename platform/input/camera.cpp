@@ -14,7 +14,7 @@ const Screen kReferenceScreen{};
 // Depth first, parents before children, skipping inactive subtrees; stops
 // as soon as visit answers true.
 bool visitActive(const SceneObject& obj, const std::function<bool(const SceneObject&)>& visit) {
-  if (!obj.activeSelf() || obj.destroyed()) return false;
+  if (!obj.activeFlag() || obj.destroyed()) return false;
   if (visit(obj)) return true;
   for (std::size_t i = 0; i < obj.childCount(); ++i)
     if (visitActive(obj.child(i), visit)) return true;
@@ -57,7 +57,7 @@ const Screen& Camera::screen() const {
 
 float Camera::halfWidth(const Screen& s) const {
   if (s.height() <= 0) return 0;
-  return orthographicSize * static_cast<float>(s.width()) / static_cast<float>(s.height());
+  return halfHeight * static_cast<float>(s.width()) / static_cast<float>(s.height());
 }
 
 Vec3 Camera::screenToWorld(Vec2 pixels, float depth) const { return screenToWorld(pixels, depth, screen()); }
@@ -70,15 +70,15 @@ Vec3 Camera::screenToWorld(Vec2 pixels, float depth, const Screen& s) const {
   // -1 at the left or bottom edge, +1 at the right or top edge.
   const float nx = pixels.x / static_cast<float>(s.width()) * 2 - 1;
   const float ny = pixels.y / static_cast<float>(s.height()) * 2 - 1;
-  return {eye.x + nx * halfWidth(s), eye.y + ny * orthographicSize, eye.z + depth};
+  return {eye.x + nx * halfWidth(s), eye.y + ny * halfHeight, eye.z + depth};
 }
 
 Vec3 Camera::worldToScreen(Vec3 world, const Screen& s) const {
   const Vec3 eye = object().worldPosition();
   const float hw = halfWidth(s);
-  if (hw <= 0 || orthographicSize <= 0) return {0, 0, world.z - eye.z};
+  if (hw <= 0 || halfHeight <= 0) return {0, 0, world.z - eye.z};
   const float nx = (world.x - eye.x) / hw;
-  const float ny = (world.y - eye.y) / orthographicSize;
+  const float ny = (world.y - eye.y) / halfHeight;
   return {(nx + 1) * 0.5f * static_cast<float>(s.width()), (ny + 1) * 0.5f * static_cast<float>(s.height()),
           world.z - eye.z};
 }

@@ -18,11 +18,11 @@ class World;
 //
 // The camera's position is its object's world position; the object's
 // rotation and scale do not affect the view. The view is centred on the
-// camera and spans 2 * orthographicSize world units vertically, and as much
+// camera and spans 2 * halfHeight world units vertically, and as much
 // horizontally as the screen's aspect gives.
 class Camera : public ComponentOf<Camera> {
  public:
-  float orthographicSize = 5;  // half the visible height, world units
+  float halfHeight = 5;  // half the visible height, world units
   // Marks the camera findMain prefers; see there.
   bool isMain = false;
   // What the renderer clears the screen to before drawing this view.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/world.h"
 
 namespace eng {
@@ -13,12 +13,12 @@ void collectDrawItems(const World& world, std::vector<DrawItem>& out) {
   out.clear();
   std::size_t index = 0;
   world.forEachObject([&](SceneObject& obj) {
-    if (!obj.activeInHierarchy()) return;
+    if (!obj.activeInTree()) return;
     for (std::size_t i = 0; i < obj.componentCount(); ++i) {
       const Component& c = obj.component(i);
-      if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&c)) {
+      if (const auto* sprite = dynamic_cast<const SpriteView*>(&c)) {
         if (sprite->visible()) out.push_back({sprite, nullptr, nullptr, sprite->order, obj.worldPosition().z, index++});
-      } else if (const auto* line = dynamic_cast<const LineRenderer*>(&c)) {
+      } else if (const auto* line = dynamic_cast<const LineStrip*>(&c)) {
         if (!line->visible()) continue;
         float z = 0;
         for (const Vec3& p : line->points) z += p.z;

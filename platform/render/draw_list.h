@@ -9,13 +9,13 @@
 namespace eng {
 
 class World;
-class SpriteRenderer;
-class LineRenderer;
+class SpriteView;
+class LineStrip;
 class ParticleBurst;
 
 struct DrawItem {
-  const SpriteRenderer* sprite = nullptr;
-  const LineRenderer* line = nullptr;
+  const SpriteView* sprite = nullptr;
+  const LineStrip* line = nullptr;
   const ParticleBurst* particles = nullptr;
   int order = 0;
   float z = 0;

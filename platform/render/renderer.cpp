@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/camera.h"
 #include "platform/render/backdrop.h"
 #include "platform/render/polyline_mesh.h"
@@ -236,7 +236,7 @@ void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
   }
 }
 
-std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteRenderer& renderer, const WorldView& view) {
+std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteView& renderer, const WorldView& view) {
   const Sprite& sprite = renderer.sprite;
   const SceneObject& obj = renderer.object();
   const Vec3 scale = obj.worldScale();
@@ -286,7 +286,7 @@ void Renderer::drawPlanned(const SpriteDraw& d) {
   ++stats_.sprites;
 }
 
-void Renderer::drawLine(const LineRenderer& line, const WorldView& view) {
+void Renderer::drawLine(const LineStrip& line, const WorldView& view) {
   points_.clear();
   for (const Vec3& p : line.points) points_.push_back(view.toPixels(p.xy()));
   mesh_.clear();

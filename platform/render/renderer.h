@@ -77,9 +77,9 @@ class Renderer {
   // tint goes through a pre-tinted, run-length coded copy of it.
   void copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint);
   // Nothing when the sprite is not seen.
-  std::optional<SpriteDraw> planSprite(const SpriteRenderer& sprite, const WorldView& view);
+  std::optional<SpriteDraw> planSprite(const SpriteView& sprite, const WorldView& view);
   void drawPlanned(const SpriteDraw& sprite);
-  void drawLine(const LineRenderer& line, const WorldView& view);
+  void drawLine(const LineStrip& line, const WorldView& view);
   void drawParticles(const ParticleBurst& burst, const WorldView& view);
   void drawUi(const World& world);
   void drawUiImage(const UiElement& element);

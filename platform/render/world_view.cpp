@@ -14,7 +14,7 @@ WorldView WorldView::centred(Vec2 eye, float halfHeight, PixelSize target) {
 }
 
 WorldView WorldView::of(const Camera& camera, PixelSize target) {
-  return centred(camera.object().worldPosition().xy(), camera.orthographicSize, target);
+  return centred(camera.object().worldPosition().xy(), camera.halfHeight, target);
 }
 
 }  // namespace eng

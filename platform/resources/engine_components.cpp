@@ -1,8 +1,8 @@
 #include "platform/resources/engine_components.h"
 
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/camera.h"
 #include "platform/shapes/box_shape.h"
 #include "platform/shapes/circle_shape.h"
@@ -21,17 +21,17 @@ namespace eng {
 namespace {
 
 void registerDrawing(ComponentRegistry& registry) {
-  registry.component<SpriteRenderer>("SpriteRenderer")
-      .field("sprite", &SpriteRenderer::sprite)
-      .field("color", &SpriteRenderer::color)
-      .field("order", &SpriteRenderer::order)
-      .field("silhouette", &SpriteRenderer::silhouette);
-  registry.component<LineRenderer>("LineRenderer")
-      .field("points", &LineRenderer::points)
-      .field("width", &LineRenderer::width)
-      .field("startColor", &LineRenderer::startColor)
-      .field("endColor", &LineRenderer::endColor)
-      .field("order", &LineRenderer::order);
+  registry.component<SpriteView>("SpriteView")
+      .field("sprite", &SpriteView::sprite)
+      .field("color", &SpriteView::color)
+      .field("order", &SpriteView::order)
+      .field("silhouette", &SpriteView::silhouette);
+  registry.component<LineStrip>("LineStrip")
+      .field("points", &LineStrip::points)
+      .field("width", &LineStrip::width)
+      .field("startColor", &LineStrip::startColor)
+      .field("endColor", &LineStrip::endColor)
+      .field("order", &LineStrip::order);
   registry.component<ParticleBurst>("ParticleBurst")
       .field("count", &ParticleBurst::count)
       .field("lifetime", &ParticleBurst::lifetime)
@@ -51,7 +51,7 @@ void registerDrawing(ComponentRegistry& registry) {
 
 void registerInputAndShapes(ComponentRegistry& registry) {
   registry.component<Camera>("Camera")
-      .field("orthographicSize", &Camera::orthographicSize)
+      .field("halfHeight", &Camera::halfHeight)
       .field("isMain", &Camera::isMain)
       .field("background", &Camera::background);
   registry.abstractComponent<Shape>("Shape").field("offset", &Shape::offset);
@@ -78,8 +78,8 @@ void registerUi(ComponentRegistry& registry) {
       .property("anchorMax", &UiRect::setAnchorMax)
       .property("pivot", &UiRect::setPivot)
       .property("size", &UiRect::setSize)
-      .property("anchoredPosition", &UiRect::setAnchoredPosition)
-      .property("raycastTarget", &UiRect::setRaycastTarget);
+      .property("anchorOffset", &UiRect::setAnchorOffset)
+      .property("catchesPointer", &UiRect::setCatchesPointer);
   registry.component<UiImage>("UiImage")
       .property("sprite", &UiImage::setSprite)
       .property("color", &UiImage::setColor)

@@ -48,7 +48,7 @@ Engine::Engine(EngineOptions options)
   screen_.setSize(options_.screenWidth, options_.screenHeight);
   registerEngineComponents(registry_);
   frameDelta_.seconds = [this] { return clock_.deltaTime(); };
-  events_ = std::make_unique<EventSystem>(
+  events_ = std::make_unique<PointerRouter>(
       *world_, Vec2{static_cast<float>(screen_.width()), static_cast<float>(screen_.height())});
 
   Services& s = world_->services();

@@ -24,7 +24,7 @@
 #include "platform/time/clock.h"
 #include "platform/time/routines.h"
 #include "platform/tween/tweens.h"
-#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_router.h"
 
 namespace eng {
 
@@ -76,7 +76,7 @@ class Engine {
   Tweens& tweens() { return tweens_; }
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
-  EventSystem& events() { return *events_; }
+  PointerRouter& events() { return *events_; }
   SoundManager& sound() { return *sound_; }
   Haptics& haptics() { return haptics_; }
   World& world() { return *world_; }
@@ -106,7 +106,7 @@ class Engine {
   // Last: the world goes first, while the services its components use on
   // their way out are still there.
   std::unique_ptr<World> world_;
-  std::unique_ptr<EventSystem> events_;
+  std::unique_ptr<PointerRouter> events_;
 };
 
 }  // namespace eng

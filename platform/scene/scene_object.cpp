@@ -17,7 +17,7 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   World* w = world();
-  if (!w || !owner_->activeInHierarchy()) return;
+  if (!w || !owner_->activeInTree()) return;
   if (on)
     w->enableComponent(*this);
   else
@@ -36,7 +36,7 @@ void Component::destroy() {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && alive_ && owner_ && owner_->world_ && awoken_ && owner_->activeInHierarchy();
+  return enabled_ && alive_ && owner_ && owner_->world_ && awoken_ && owner_->activeInTree();
 }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
@@ -54,7 +54,7 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> obj) {
   children_.push_back(std::move(obj));
   if (world_) {
     ref.enterWorld(world_);
-    if (ref.activeInHierarchy()) world_->activate(ref);
+    if (ref.activeInTree()) world_->activate(ref);
   }
   return ref;
 }
@@ -68,7 +68,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
   if (newParent == parent_) return;
   assert(world_ || parent_);  // a detached root is owned by its creator
   const Vec3 worldPos = worldPosition();
-  const bool wasActive = activeInHierarchy();
+  const bool wasActive = activeInTree();
 
   std::unique_ptr<SceneObject> self;
   if (parent_) {
@@ -93,7 +93,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
   }
   if (keepWorldPosition) setWorldPosition(worldPos);
 
-  const bool nowActive = activeInHierarchy();
+  const bool nowActive = activeInTree();
   if (world_ && wasActive != nowActive) {
     if (nowActive)
       world_->activate(*this);
@@ -136,17 +136,17 @@ std::string SceneObject::path() const {
   return result;
 }
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::activeInTree() const {
   for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_ || o->destroyed_) return false;
+    if (!o->activeFlag_ || o->destroyed_) return false;
   return true;
 }
 
 void SceneObject::setActive(bool on) {
-  if (activeSelf_ == on) return;
-  const bool wasActive = activeInHierarchy();
-  activeSelf_ = on;
-  const bool nowActive = activeInHierarchy();
+  if (activeFlag_ == on) return;
+  const bool wasActive = activeInTree();
+  activeFlag_ = on;
+  const bool nowActive = activeInTree();
   if (!world_ || wasActive == nowActive) return;
   if (nowActive)
     world_->activate(*this);
@@ -157,7 +157,7 @@ void SceneObject::setActive(bool on) {
 void SceneObject::destroy() {
   if (destroyed_) return;
   if (world_) {
-    if (activeInHierarchy()) world_->deactivate(*this);
+    if (activeInTree()) world_->deactivate(*this);
     world_->destroyTree(*this);
   } else {
     destroyed_ = true;
@@ -196,16 +196,14 @@ Affine2 SceneObject::localMatrix() const {
   return Affine2::compose(localPosition_.xy(), localRotation_, localScale_.xy());
 }
 
-Affine2 SceneObject::worldMatrix() const {
-  return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
-}
+Affine2 SceneObject::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
   assert(component && !component->owner_);
   Component& ref = *component;
   ref.owner_ = this;
   components_.push_back(std::move(component));
-  if (world_ && activeInHierarchy()) {
+  if (world_ && activeInTree()) {
     ref.awoken_ = true;
     ref.awake();
     if (ref.enabled_ && !ref.destroyed()) world_->enableComponent(ref);
@@ -223,7 +221,7 @@ std::unique_ptr<SceneObject> SceneObject::instantiate() const {
 std::unique_ptr<SceneObject> SceneObject::copyTree(CloneMap& map) const {
   auto copy = std::make_unique<SceneObject>(name_);
   map.add(this, copy.get());
-  copy->activeSelf_ = activeSelf_;
+  copy->activeFlag_ = activeFlag_;
   copy->localPosition_ = localPosition_;
   copy->localScale_ = localScale_;
   copy->localRotation_ = localRotation_;

@@ -54,9 +54,10 @@ class SceneObject {
   std::string path() const;
 
   // --- activation ---
-  bool activeSelf() const { return activeSelf_; }
+  // The object's own switch, whatever its parents say.
+  bool activeFlag() const { return activeFlag_; }
   // Active itself and every parent, and not destroyed.
-  bool activeInHierarchy() const;
+  bool activeInTree() const;
   void setActive(bool on);
 
   // Marks the object and its subtree destroyed: hidden and inert at once,
@@ -103,7 +104,7 @@ class SceneObject {
   // This object first, then its children depth first.
   template <class T>
   T* getInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (!includeInactive && !activeInTree()) return nullptr;
     if (auto* t = get<T>()) return t;
     for (auto& child : children_)
       if (auto* t = child->getInChildren<T>(includeInactive)) return t;
@@ -111,7 +112,7 @@ class SceneObject {
   }
   template <class T>
   void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+    if (!includeInactive && !activeInTree()) return;
     for (auto& c : components_)
       if (!c->destroyed())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -146,7 +147,7 @@ class SceneObject {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<LifeToken> alive_ = std::make_shared<LifeToken>();
-  bool activeSelf_ = true;
+  bool activeFlag_ = true;
   bool destroyed_ = false;
   Vec3 localPosition_;
   Vec3 localScale_ = Vec3::one();

@@ -20,7 +20,7 @@ SceneObject& World::adopt(std::unique_ptr<SceneObject> obj, SceneObject* parent)
   SceneObject& ref = *obj;
   roots_.push_back(std::move(obj));
   ref.enterWorld(this);
-  if (ref.activeInHierarchy()) activate(ref);
+  if (ref.activeInTree()) activate(ref);
   return ref;
 }
 
@@ -62,7 +62,7 @@ void World::update() {
   ++frames_;
   frameList_.clear();
   std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-    if (!o.activeSelf_ || o.destroyed_) return;
+    if (!o.activeFlag_ || o.destroyed_) return;
     for (auto& c : o.components_)
       if (c->isActiveAndEnabled()) frameList_.push_back(c.get());
     for (auto& child : o.children_) collect(*child);
@@ -82,7 +82,7 @@ void World::update() {
 }
 
 void World::activate(SceneObject& obj) {
-  if (!obj.activeInHierarchy()) return;
+  if (!obj.activeInTree()) return;
   // By index: awake may add components or children.
   for (std::size_t i = 0; i < obj.components_.size(); ++i) {
     Component& c = *obj.components_[i];
@@ -91,11 +91,11 @@ void World::activate(SceneObject& obj) {
       c.awoken_ = true;
       c.awake();
     }
-    if (c.enabled_ && !c.destroyed() && obj.activeInHierarchy()) enableComponent(c);
+    if (c.enabled_ && !c.destroyed() && obj.activeInTree()) enableComponent(c);
   }
   for (std::size_t i = 0; i < obj.children_.size(); ++i) {
     SceneObject& child = *obj.children_[i];
-    if (child.activeSelf_ && !child.destroyed_) activate(child);
+    if (child.activeFlag_ && !child.destroyed_) activate(child);
   }
 }
 
@@ -103,7 +103,7 @@ void World::deactivate(SceneObject& obj) {
   for (std::size_t i = 0; i < obj.components_.size(); ++i) disableComponent(*obj.components_[i]);
   for (std::size_t i = 0; i < obj.children_.size(); ++i) {
     SceneObject& child = *obj.children_[i];
-    if (child.activeSelf_) deactivate(child);
+    if (child.activeFlag_) deactivate(child);
   }
 }
 

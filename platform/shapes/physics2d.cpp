@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/world.h"
 
 namespace eng {
@@ -16,7 +16,7 @@ struct Hit {
 };
 
 int drawingOrder(const SceneObject& obj) {
-  const auto* sprite = obj.get<SpriteRenderer>();
+  const auto* sprite = obj.get<SpriteView>();
   return sprite ? sprite->order : 0;
 }
 
@@ -24,7 +24,7 @@ int drawingOrder(const SceneObject& obj) {
 // per-shape walk up the parents is needed.
 template <class F>
 void forEachLiveShape(const SceneObject& obj, F& visit) {
-  if (!obj.activeSelf() || obj.destroyed()) return;
+  if (!obj.activeFlag() || obj.destroyed()) return;
   for (std::size_t i = 0; i < obj.componentCount(); ++i) {
     auto* shape = dynamic_cast<Shape*>(&obj.component(i));
     if (shape && shape->enabled() && !shape->destroyed()) visit(*shape);

@@ -17,7 +17,7 @@ struct Property {
 };
 
 // A property from an object's accessor pair, as
-// `property(rect, &UiRect::anchoredPosition, &UiRect::setAnchoredPosition)`.
+// `property(rect, &UiRect::anchorOffset, &UiRect::setAnchorOffset)`.
 // It refers to the object, so the tween should be bound to that object (or
 // its component) to die with it.
 template <class T, class Getter, class Setter>
@@ -27,7 +27,7 @@ auto property(T& owner, Getter getter, Setter setter) {
                      [&owner, setter](V v) { std::invoke(setter, owner, std::move(v)); }};
 }
 
-// A property for a plain data member, as `property(renderer, &SpriteRenderer::color)`.
+// A property for a plain data member, as `property(renderer, &SpriteView::color)`.
 template <class T, class V>
 Property<V> property(T& owner, V T::*member) {
   return {[&owner, member] { return owner.*member; }, [&owner, member](V v) { owner.*member = std::move(v); }};

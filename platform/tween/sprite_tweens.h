@@ -2,18 +2,18 @@
 // the same for its images and labels through their own accessors.
 #pragma once
 
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/tween/tweens.h"
 
 namespace eng {
 
-inline Property<Color> tintOf(SpriteRenderer& renderer) { return property(renderer, &SpriteRenderer::color); }
+inline Property<Color> tintOf(SpriteView& renderer) { return property(renderer, &SpriteView::color); }
 
 // Bound to the renderer: destroying it (or its object) kills the tween.
-inline Tween tweenColor(Tweens& tweens, SpriteRenderer& renderer, Color to, float duration) {
+inline Tween tweenColor(Tweens& tweens, SpriteView& renderer, Color to, float duration) {
   return tweens.color(renderer, tintOf(renderer), to, duration);
 }
-inline Tween tweenFade(Tweens& tweens, SpriteRenderer& renderer, float alpha, float duration) {
+inline Tween tweenFade(Tweens& tweens, SpriteView& renderer, float alpha, float duration) {
   return tweens.fade(renderer, tintOf(renderer), alpha, duration);
 }
 

@@ -12,12 +12,12 @@
 namespace eng {
 namespace {
 
-bool visibleSelf(const SceneObject& obj) { return obj.activeSelf() && !obj.destroyed(); }
+bool visibleSelf(const SceneObject& obj) { return obj.activeFlag() && !obj.destroyed(); }
 
 }  // namespace
 
 bool UiElement::takesHits() const {
-  if (rect && !rect->raycastTarget()) return false;
+  if (rect && !rect->catchesPointer()) return false;
   return (image && image->enabled()) || (text && text->enabled());
 }
 

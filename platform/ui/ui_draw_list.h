@@ -27,7 +27,7 @@ struct UiElement {
   UiFrame frame;
 
   // Whether a hit test may stop on it: something drawn (an enabled image or
-  // text) whose rect is a raycast target. Empty layout rects let touches
+  // text) whose rect catches the pointer. Empty layout rects let touches
   // through, so a full-screen container never hides the board.
   bool takesHits() const;
 };

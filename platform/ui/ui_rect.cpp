@@ -24,7 +24,7 @@ UiFrame UiRect::placeIn(const UiFrame& parent) const {
   const Vec2 lo = parent.local.min + times(span, anchorMin_);
   const Vec2 hi = parent.local.min + times(span, anchorMax_);
   const Vec2 extent = (hi - lo) + size_;
-  const Vec2 pivotAt = lo + times(hi - lo, pivot_) + anchoredPosition_.xy();
+  const Vec2 pivotAt = lo + times(hi - lo, pivot_) + anchorOffset_.xy();
 
   const SceneObject& obj = object();
   const float grow = effects.pressScale * effects.pulseScale;

@@ -41,12 +41,12 @@ class UiRect : public ComponentOf<UiRect> {
   void setSize(Vec2 s) { size_ = s; }
   // The pivot's offset in UI units from the anchors' point at the pivot's
   // fractions. z takes no part in the layout and is kept as set.
-  Vec3 anchoredPosition() const { return anchoredPosition_; }
-  void setAnchoredPosition(Vec3 p) { anchoredPosition_ = p; }
+  Vec3 anchorOffset() const { return anchorOffset_; }
+  void setAnchorOffset(Vec3 p) { anchorOffset_ = p; }
 
   // Whether the object's image or text answers hit tests.
-  bool raycastTarget() const { return raycastTarget_; }
-  void setRaycastTarget(bool on) { raycastTarget_ = on; }
+  bool catchesPointer() const { return catchesPointer_; }
+  void setCatchesPointer(bool on) { catchesPointer_ = on; }
 
   UiEffects effects;
 
@@ -64,8 +64,8 @@ class UiRect : public ComponentOf<UiRect> {
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 size_{100, 100};
-  Vec3 anchoredPosition_;
-  bool raycastTarget_ = true;
+  Vec3 anchorOffset_;
+  bool catchesPointer_ = true;
 };
 
 }  // namespace eng

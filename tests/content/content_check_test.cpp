@@ -145,7 +145,7 @@ TEST_P(ContentCheckFinds, WhatALevelLacks) {
 
 constexpr const char* kNoFields = R"({"objects": [{"name": "Fields"}]})";
 constexpr const char* kTile =
-    R"({"name": "tile", "active": false, "components": [{"type": "SpriteRenderer"}, {"type": "BoxShape"}, {"type": "TileDesp"}]})";
+    R"({"name": "tile", "active": false, "components": [{"type": "SpriteView"}, {"type": "BoxShape"}, {"type": "TileDesp"}]})";
 
 std::string level(std::string_view name, std::string_view components, std::string_view children) {
   return R"({"objects": [{"name": ")" + std::string(name) + R"(", "active": false, "components": [)" +
@@ -154,12 +154,12 @@ std::string level(std::string_view name, std::string_view components, std::strin
 
 const std::string kTapWithoutRegion =
     level("draw", R"({"type": "DrawLevel"})",
-          R"({"name": "face", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "emoji:🟡"}}]},
-             {"name": "eye", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "emoji:👁️"}}]})");
+          R"({"name": "face", "components": [{"type": "SpriteView", "fields": {"sprite": "emoji:🟡"}}]},
+             {"name": "eye", "components": [{"type": "SpriteView", "fields": {"sprite": "emoji:👁️"}}]})");
 const std::string kTapWithoutSprite =
     level("draw", R"({"type": "DrawLevel"})",
-          R"({"name": "face", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "emoji:🟡"}}]},
-       {"name": "nose", "components": [{"type": "SpriteRenderer"}, {"type": "PolygonShape", "fields": {"points": [[0, 0], [1, 0], [0, 1]]}}]})");
+          R"({"name": "face", "components": [{"type": "SpriteView", "fields": {"sprite": "emoji:🟡"}}]},
+       {"name": "nose", "components": [{"type": "SpriteView"}, {"type": "PolygonShape", "fields": {"points": [[0, 0], [1, 0], [0, 1]]}}]})");
 const std::string kGapWithoutStrip = level(
     "gap",
     R"({"type": "BonusLevel1", "fields": {"Group": [{"content": ["emoji:1️⃣", "emoji:2️⃣", "emoji:3️⃣", "emoji:4️⃣"]}]}})",

@@ -18,7 +18,7 @@
 #include "levels/memo_level.h"
 #include "levels/normallevel_manager.h"
 #include "levels/shadow_level.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/scene_object.h"
 #include "platform/shapes/bounds.h"
 #include "platform/shapes/polygon_shape.h"
@@ -51,12 +51,12 @@ class Problems {
     const std::string what = "\"" + std::string(name) + "\"";
     if (!t->get<TileDesp>()) add(what + " has no TileDesp");
     if (!t->get<eng::Shape>()) add(what + " has no collision shape");
-    if (!t->get<eng::SpriteRenderer>()) add(what + " has no SpriteRenderer");
+    if (!t->get<eng::SpriteView>()) add(what + " has no SpriteView");
   }
   void cross(const eng::SceneObject& level, bool needsController) {
     const eng::SceneObject* c = child(level, "cross");
     if (c && needsController && !c->get<ErrorCrossController>()) add("\"cross\" has no ErrorCrossController");
-    if (c && c->activeSelf()) add("\"cross\" must be authored hidden, so that it shows only at a wrong move");
+    if (c && c->activeFlag()) add("\"cross\" must be authored hidden, so that it shows only at a wrong move");
   }
   void pictures(const std::vector<eng::Sprite>& sprites, const std::string& where) {
     for (std::size_t i = 0; i < sprites.size(); ++i)
@@ -219,8 +219,8 @@ void checkGapFilling(Problems& p, const BonusLevel1& level) {
     if (strip->childCount() < BonusLevel1::kPadCount) p.add("\"pad\" has fewer than 4 children");
     for (std::size_t i = 0; i < BonusLevel1::kPadCount && i < strip->childCount(); ++i) {
       const eng::SceneObject& pad = strip->child(i);
-      if (!pad.get<TileDesp>() || !pad.get<eng::SpriteRenderer>())
-        p.add("pad " + std::to_string(i) + " (\"" + pad.name() + "\") needs a TileDesp and a SpriteRenderer");
+      if (!pad.get<TileDesp>() || !pad.get<eng::SpriteView>())
+        p.add("pad " + std::to_string(i) + " (\"" + pad.name() + "\") needs a TileDesp and a SpriteView");
     }
   }
   if (level.Group.empty()) p.add("Group has no series");
@@ -246,7 +246,7 @@ void checkGapFilling(Problems& p, const BonusLevel1& level) {
 void checkTwoAreas(Problems& p, const BonusLevel2& level) {
   const eng::SceneObject& o = level.object();
   p.tileTemplate(o, "tile");
-  if (const eng::SceneObject* t = o.findChild("tile"); t && t->activeSelf())
+  if (const eng::SceneObject* t = o.findChild("tile"); t && t->activeFlag())
     p.add("\"tile\" must be hidden, so that pictures start hidden");
   for (const char* name : {"are1", "are2"})
     if (const eng::SceneObject* area = p.child(o, name); area && !area->get<eng::Shape>())
@@ -277,7 +277,7 @@ void checkTap(Problems& p, const DrawLevel& level) {
   for (std::size_t i = 0; i < o.childCount(); ++i) {
     const eng::SceneObject& part = o.child(i);
     const std::string what = "part \"" + part.name() + "\"";
-    const auto* renderer = part.get<eng::SpriteRenderer>();
+    const auto* renderer = part.get<eng::SpriteView>();
     if (!renderer || renderer->sprite.empty()) p.add(what + " has no sprite");
     if (i == 0) continue;
     const auto* region = part.get<eng::PolygonShape>();
@@ -292,7 +292,7 @@ void checkTap(Problems& p, const DrawLevel& level) {
 
 std::vector<std::string> levelContentProblems(const Level& level, const eng::SceneObject* fields) {
   Problems p;
-  if (level.object().activeSelf()) p.add("the level object must be authored inactive");
+  if (level.object().activeFlag()) p.add("the level object must be authored inactive");
   if (const auto* l = dynamic_cast<const NormallevelManager*>(&level))
     checkLinking(p, *l, fields);
   else if (const auto* m = dynamic_cast<const MemoLevel*>(&level))

@@ -25,7 +25,7 @@ std::string stringParam(const FireBaseEvent& e, std::string_view name) {
 int activeIndex(const std::vector<TestLevel*>& levels) {
   int found = -1;
   for (std::size_t i = 0; i < levels.size(); ++i)
-    if (levels[i]->object().activeSelf()) found = static_cast<int>(i);
+    if (levels[i]->object().activeFlag()) found = static_cast<int>(i);
   return found;
 }
 
@@ -42,7 +42,7 @@ TEST(GameManagerStart, FreshInstallPlaysTheFirstNormalLevel) {
   EXPECT_TRUE(s.game->vibrate());
   EXPECT_EQ(s.game->specialLevelId(), -1);
   EXPECT_EQ(s.engine.sound().currentPlaylist(), std::optional<std::string>("bgm"));
-  EXPECT_FALSE(s.game->HintBtn->activeSelf()) << "the level start hides the hint button";
+  EXPECT_FALSE(s.game->HintBtn->activeFlag()) << "the level start hides the hint button";
   auto starts = s.events("game_start");
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(intParam(starts[0], "stage"), 1);
@@ -89,11 +89,11 @@ TEST(GameManagerOutcome, SuccessAddsTenAndOpensTheResultPageOneSecondLater) {
   EXPECT_TRUE(s.effect->isPlaying());
 
   s.run(0.875f);
-  EXPECT_FALSE(s.finish->object().activeSelf());
+  EXPECT_FALSE(s.finish->object().activeFlag());
   s.run(0.25f);
-  EXPECT_TRUE(s.finish->object().activeSelf());
-  EXPECT_TRUE(s.successContent->activeSelf());
-  EXPECT_FALSE(s.failContent->activeSelf());
+  EXPECT_TRUE(s.finish->object().activeFlag());
+  EXPECT_TRUE(s.successContent->activeFlag());
+  EXPECT_FALSE(s.failContent->activeFlag());
   ASSERT_EQ(s.broker->crossShownIn.size(), 1u) << "the result page shows the cross-promotion";
   EXPECT_EQ(s.broker->crossShownIn[0], s.game->CrossContainer);
 
@@ -122,11 +122,11 @@ TEST(GameManagerOutcome, ErrorScoresNothingAndOpensTheFailedPageHalfASecondLater
   EXPECT_EQ(s.sounds("fail"), 1);
   EXPECT_TRUE(log.contains("sorry, you lose"));
   s.run(0.375f);
-  EXPECT_FALSE(s.finish->object().activeSelf());
+  EXPECT_FALSE(s.finish->object().activeFlag());
   s.run(0.25f);
-  EXPECT_TRUE(s.finish->object().activeSelf());
-  EXPECT_TRUE(s.failContent->activeSelf());
-  EXPECT_FALSE(s.successContent->activeSelf());
+  EXPECT_TRUE(s.finish->object().activeFlag());
+  EXPECT_TRUE(s.failContent->activeFlag());
+  EXPECT_FALSE(s.successContent->activeFlag());
   auto finishes = s.events("game_finish");
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(stringParam(finishes[0], "result"), "fail");
@@ -145,7 +145,7 @@ TEST(GameManagerLevels, NextNormalReleasesAdvancesAndLogsTheListIndex) {
   EXPECT_EQ(s.game->normalLevelId(), 1);
   EXPECT_EQ(s.game->LevelId_show(), 2);
   EXPECT_EQ(s.levelLabel->text(), "LEVEL 2");
-  EXPECT_FALSE(s.finish->object().activeSelf());
+  EXPECT_FALSE(s.finish->object().activeFlag());
   EXPECT_EQ(s.broker->crossHides, 1);
   auto starts = s.events("game_start");
   ASSERT_EQ(starts.size(), 2u);
@@ -228,7 +228,7 @@ class HintCountdown : public ::testing::Test {
  protected:
   void SetUp() override {
     s.frame();
-    rest = s.hintRect->anchoredPosition();
+    rest = s.hintRect->anchorOffset();
   }
   std::size_t polls() const { return s.broker->rewardQueries.size(); }
 
@@ -243,7 +243,7 @@ TEST_F(HintCountdown, AsksEveryFiveSecondsWhileNoVideoIsReady) {
   EXPECT_EQ(polls(), 1u);
   s.run(5.0f);
   EXPECT_EQ(polls(), 2u);
-  EXPECT_FALSE(s.game->HintBtn->activeSelf());
+  EXPECT_FALSE(s.game->HintBtn->activeFlag());
 }
 
 TEST_F(HintCountdown, StandsStillWhileGameTimeIsStopped) {
@@ -259,12 +259,12 @@ TEST_F(HintCountdown, SlidesTheButtonInOnceAVideoIsReadyAndStopsAsking) {
   s.broker->rewardReady = true;
   s.run(5.125f);
   ASSERT_EQ(polls(), 1u);
-  EXPECT_TRUE(s.game->HintBtn->activeSelf());
-  const float startX = s.hintRect->anchoredPosition().x;
+  EXPECT_TRUE(s.game->HintBtn->activeFlag());
+  const float startX = s.hintRect->anchorOffset().x;
   EXPECT_GT(startX, rest.x);
   EXPECT_LE(startX, rest.x + 200);
   s.run(1.0f);
-  EXPECT_EQ(s.hintRect->anchoredPosition(), rest);
+  EXPECT_EQ(s.hintRect->anchorOffset(), rest);
   s.run(10.0f);
   EXPECT_EQ(polls(), 1u);
 }
@@ -272,11 +272,11 @@ TEST_F(HintCountdown, SlidesTheButtonInOnceAVideoIsReadyAndStopsAsking) {
 TEST_F(HintCountdown, HidingDuringTheSlideLeavesTheButtonAtRest) {
   s.broker->rewardReady = true;
   s.run(5.5f);
-  ASSERT_TRUE(s.game->HintBtn->activeSelf());
-  ASSERT_NE(s.hintRect->anchoredPosition(), rest);
+  ASSERT_TRUE(s.game->HintBtn->activeFlag());
+  ASSERT_NE(s.hintRect->anchorOffset(), rest);
   s.game->HidHint();
-  EXPECT_FALSE(s.game->HintBtn->activeSelf());
-  EXPECT_EQ(s.hintRect->anchoredPosition(), rest);
+  EXPECT_FALSE(s.game->HintBtn->activeFlag());
+  EXPECT_EQ(s.hintRect->anchorOffset(), rest);
 }
 
 TEST_F(HintCountdown, ANewLevelRestartsTheCountdown) {

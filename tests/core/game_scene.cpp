@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analytics/statistics_controller.h"
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
@@ -22,7 +22,7 @@ template <class T>
 T& withRect(eng::SceneObject& obj, eng::Vec2 size, eng::Vec3 at) {
   auto& rect = obj.add<eng::UiRect>();
   rect.setSize(size);
-  rect.setAnchoredPosition(at);
+  rect.setAnchorOffset(at);
   return obj.add<T>();
 }
 
@@ -83,7 +83,7 @@ GameScene::GameScene(SceneOptions options) : engine(headless()) {
   game->HintBtn = &hint;
   game->scoreDesp = scoreLabel;
   game->currLevelDesp = levelLabel;
-  game->linePref = &line.add<eng::LineRenderer>();
+  game->linePref = &line.add<eng::LineStrip>();
   game->Fields = fields;
   game->finishEff = effect;
   game->CrossContainer = cross.get<eng::UiRect>();

@@ -33,7 +33,7 @@ class TestLevel : public eng::ComponentOf<TestLevel, Level> {
   int inputPolls = 0;
   std::vector<bool> hintResults;
 
-  void Init(eng::SceneObject* fields, eng::LineRenderer* line, eng::SceneObject* fingerObj) override {
+  void Init(eng::SceneObject* fields, eng::LineStrip* line, eng::SceneObject* fingerObj) override {
     Level::Init(fields, line, fingerObj);
     ++inits;
   }

@@ -16,7 +16,7 @@
 #include "core/set_type.h"
 #include "core/tile_desp.h"
 #include "core/tutorial_key.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/store/memory_store.h"
 #include "platform/tween/tweens.h"
@@ -33,10 +33,10 @@ TEST(Level, InitHidesTheFingerAndEveryFieldAndActivatesTheLevel) {
   GameScene s;
   s.frame();
   TestLevel& level = *s.normal[0];
-  EXPECT_TRUE(level.object().activeSelf());
+  EXPECT_TRUE(level.object().activeFlag());
   EXPECT_EQ(level.finger, s.finger);
-  EXPECT_FALSE(s.finger->activeSelf());
-  for (std::size_t i = 0; i < s.fields->childCount(); ++i) EXPECT_FALSE(s.fields->child(i).activeSelf());
+  EXPECT_FALSE(s.finger->activeFlag());
+  for (std::size_t i = 0; i < s.fields->childCount(); ++i) EXPECT_FALSE(s.fields->child(i).activeFlag());
   EXPECT_EQ(s.sounds("select"), 1);
   EXPECT_EQ(s.engine.haptics().mediumImpacts(), 1u);
 
@@ -46,7 +46,7 @@ TEST(Level, InitHidesTheFingerAndEveryFieldAndActivatesTheLevel) {
   s.game->OnRestartClick();
   EXPECT_FALSE(level.success);
   EXPECT_TRUE(level.touchDown) << "the base never touches touchDown";
-  EXPECT_FALSE(s.fields->child(0).activeSelf());
+  EXPECT_FALSE(s.fields->child(0).activeFlag());
 }
 
 TEST(Level, ReadsInputOncePerFrameOnlyWhileActive) {
@@ -78,7 +78,7 @@ TEST(Level, StopTutorStopsRunningTweensWhereTheyAre) {
   EXPECT_GT(stoppedAt, 0.0f);
   EXPECT_LT(stoppedAt, 8.0f);
   EXPECT_EQ(tile.worldPosition().x, stoppedAt);
-  EXPECT_FALSE(s.finger->activeSelf());
+  EXPECT_FALSE(s.finger->activeFlag());
   EXPECT_FALSE(level.tutorSequ.isActive());
 }
 
@@ -107,7 +107,7 @@ class PointerOverInterface : public ::testing::Test {
   static void place(eng::SceneObject& obj, eng::Vec2 size, eng::Vec2 at) {
     auto& rect = obj.add<eng::UiRect>();
     rect.setSize(size);
-    rect.setAnchoredPosition({at.x, at.y, 0});
+    rect.setAnchorOffset({at.x, at.y, 0});
     obj.add<eng::UiImage>();
   }
   bool overButtonAt(eng::Vec2 screenPx) {
@@ -175,7 +175,7 @@ TEST(Shuffle, ALevelShufflesAlikeInRunsWithTheSameSeed) {
 TEST(TileDesp, SelectionHighlightsAndPunchesBackToScaleOne) {
   GameScene s;
   eng::SceneObject& obj = s.engine.world().create("tile");
-  auto& renderer = obj.add<eng::SpriteRenderer>();
+  auto& renderer = obj.add<eng::SpriteView>();
   eng::SceneObject& highlight = obj.createChild("highlight");
   highlight.setActive(false);
   auto& tile = obj.add<TileDesp>();
@@ -190,7 +190,7 @@ TEST(TileDesp, SelectionHighlightsAndPunchesBackToScaleOne) {
 
   obj.setLocalScale({2, 2, 2});
   tile.OnSelect();
-  EXPECT_TRUE(highlight.activeSelf());
+  EXPECT_TRUE(highlight.activeFlag());
   EXPECT_EQ(obj.localScale(), eng::Vec3::one());
   float swing = 0;
   for (int i = 0; i < 4; ++i) {
@@ -202,7 +202,7 @@ TEST(TileDesp, SelectionHighlightsAndPunchesBackToScaleOne) {
   s.run(0.25f);
   EXPECT_EQ(obj.localScale(), eng::Vec3::one());
   tile.OnUnselect();
-  EXPECT_FALSE(highlight.activeSelf());
+  EXPECT_FALSE(highlight.activeFlag());
 
   FieldController& field = s.engine.world().create("field").add<FieldController>();
   field.AllTiles = {{{&tile}}, {{}}};

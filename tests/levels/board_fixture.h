@@ -40,7 +40,7 @@ class BoardFixture : public ::testing::Test {
     eng::SceneObject& cam = w.create("Main Camera");
     cam.setLocalPosition({0, 0, -10});
     camera = &cam.add<eng::Camera>();
-    camera->orthographicSize = 6.666667f;
+    camera->halfHeight = 6.666667f;
     camera->isMain = true;
     fields = &w.create("Fields");
     for (std::string_view file : fieldFiles) loadInto(file, fields);
@@ -79,7 +79,7 @@ class BoardFixture : public ::testing::Test {
     auto& rect = buttonObj.add<eng::UiRect>();
     rect.setSize({side, side});
     const eng::Vec2 p = pixels(at) - eng::Vec2{540, 960};
-    rect.setAnchoredPosition({p.x, p.y, 0});
+    rect.setAnchorOffset({p.x, p.y, 0});
     buttonObj.add<eng::UiImage>();
     buttonObj.add<eng::UiButton>();
   }

@@ -9,7 +9,7 @@
 #include "core/game_constant.h"
 #include "levels/tile_parts.h"
 #include "platform/base/log.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/shapes/shape.h"
 #include "screens/error_cross_controller.h"
 #include "tests/levels/special_level_fixture.h"
@@ -123,7 +123,7 @@ TEST_P(BonusLevel1RightDrop, AnywhereOnTheStripFillsTheGapAndBringsTheNextGroup)
   expectStripShows(level, 1);
   EXPECT_NEAR(alpha(answer), 0.0f, kEps) << "the placed answer stays, invisible";
   EXPECT_FALSE(touchable(*answer)) << "and untouchable";
-  EXPECT_FALSE(level.object().findChild("cross")->activeSelf());
+  EXPECT_FALSE(level.object().findChild("cross")->activeFlag());
   EXPECT_EQ(successes(), 0);
 }
 
@@ -152,7 +152,7 @@ TEST_P(BonusLevel1WrongDrop, ShowsTheCrossAndFliesBackToItsColumnAtHeightMinusFo
   drag(at(answer), target);
 
   const eng::SceneObject* cross = level.object().findChild("cross");
-  EXPECT_TRUE(cross->activeSelf());
+  EXPECT_TRUE(cross->activeFlag());
   EXPECT_NEAR(distance(cross->worldPosition(), target), 0.0f, 0.02f);
   run(BonusLevel1::kFlySeconds + kStep);
   EXPECT_NEAR(distance(at(answer), eng::Vec3{column, BonusLevel1::kReturnHeight, 0}), 0.0f, kEps);
@@ -164,11 +164,11 @@ TEST_P(BonusLevel1WrongDrop, ShowsTheCrossAndFliesBackToItsColumnAtHeightMinusFo
   // Back in its column and picked up while the cross is still up: the
   // pick-up stops every tween, and must not freeze the cross on the board.
   run(BonusLevel1::kFlySeconds + kStep);
-  ASSERT_TRUE(cross->activeSelf());
+  ASSERT_TRUE(cross->activeFlag());
   press(at(answer));
   ASSERT_EQ(level.currHitTile, answer);
   run(ErrorCrossController::kGrowSeconds + ErrorCrossController::kStaySeconds);
-  EXPECT_FALSE(cross->activeSelf());
+  EXPECT_FALSE(cross->activeFlag());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, BonusLevel1WrongDrop,
@@ -185,7 +185,7 @@ TEST_F(BonusLevel1Test, APressOnAPadOrOnNothingPicksNothingUp) {
   EXPECT_EQ(level.currGroupId, 0);
   for (std::size_t i = 0; i < level.lacks.size(); ++i)
     EXPECT_NEAR(at(level.lacks[i]).x, BonusLevel1::answerColumnX(i, level.lacks.size()), kEps);
-  EXPECT_FALSE(level.object().findChild("cross")->activeSelf()) << "a release holding nothing is not a drop";
+  EXPECT_FALSE(level.object().findChild("cross")->activeFlag()) << "a release holding nothing is not a drop";
 }
 
 TEST_F(BonusLevel1Test, TheLastGroupSucceedsOnceWithoutTheFade) {
@@ -253,38 +253,38 @@ TEST_F(BonusLevel1Test, APickUpDuringTheLastFlightCannotLoseTheSuccess) {
 
 TEST_F(BonusLevel1Test, TheTutorialDragsTheRightAnswerToTheGap) {
   BonusLevel1& level = startLevel();
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(answerOf(level, 0))), 0.0f, kEps);
   run(0.2f + 1.0f);
   EXPECT_NEAR(distance(finger->worldPosition(), gap(level)), 0.0f, 0.02f);
 
   // A wrong drop: after the flight back the finger shows the move again.
   drag(at(answerOf(level, 2)), gap(level));
-  EXPECT_FALSE(finger->activeSelf()) << "picking up stops the tutorial";
+  EXPECT_FALSE(finger->activeFlag()) << "picking up stops the tutorial";
   run(BonusLevel1::kFlySeconds + kStep);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(answerOf(level, 0))), 0.0f, kEps);
 
   // A right drop: 0.5 s after the next group is shown, its answer is demonstrated.
   drag(at(answerOf(level, 0)), gap(level));
   run(BonusLevel1::kFlySeconds + BonusLevel1::kFadeSeconds + BonusLevel1::kTutorDelaySeconds - 0.05f);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   run(0.05f + 4 * kStep);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(answerOf(level, 1))), 0.0f, kEps);
 }
 
 TEST_F(BonusLevel1Test, OnceLearntTheFingerComesOnlyWithAGrantedHint) {
   engine.store().setInt(GameConstant::BonusLevel1Tutor, 1);
   BonusLevel1& level = startLevel();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(false);
   frame();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   solveGroup(level);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(true);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(answerOf(level, 1))), 0.0f, kEps);
 }
 

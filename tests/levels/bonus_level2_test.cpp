@@ -70,11 +70,11 @@ TEST_F(BonusLevel2Test, StartsWithTheExamplesInPlaceAndOnePictureWaiting) {
   for (const auto& [tiles, area] : {std::pair{&level.are1Tiles, level.are1}, std::pair{&level.are2Tiles, level.are2}}) {
     TileDesp* example = tiles->front();
     EXPECT_NEAR(distance(at(example), at(area) + eng::Vec3{-2.4f, 0, 0}), 0.0f, kEps);
-    EXPECT_TRUE(example->object().activeSelf());
+    EXPECT_TRUE(example->object().activeFlag());
     EXPECT_FALSE(touchable(*example));
   }
   int shown = 0;
-  for (const TileDesp* t : level.allTiles) shown += t->object().activeSelf() ? 1 : 0;
+  for (const TileDesp* t : level.allTiles) shown += t->object().activeFlag() ? 1 : 0;
   EXPECT_EQ(shown, 3) << "two examples and one waiting picture";
   ASSERT_NE(level.currWaitTile, nullptr);
   EXPECT_NEAR(distance(at(level.currWaitTile), at(level.waitZone)), 0.0f, kEps);
@@ -129,7 +129,7 @@ TEST_P(BonusLevel2WrongDrop, ShowsTheCrossAndSendsThePictureBackToWait) {
   const eng::Vec3 target = GetParam().otherArea ? at(other(level, waiting)) : eng::Vec3{0, -2, 0};
   drag(at(waiting), target);
   const eng::SceneObject* cross = level.object().findChild("cross");
-  EXPECT_TRUE(cross->activeSelf());
+  EXPECT_TRUE(cross->activeFlag());
   EXPECT_NEAR(distance(cross->worldPosition(), target), 0.0f, 0.02f);
   run(BonusLevel2::kReturnSeconds + kStep);
   EXPECT_NEAR(distance(at(waiting), at(level.waitZone)), 0.0f, kEps);
@@ -149,7 +149,7 @@ TEST_F(BonusLevel2Test, TheNextPictureWaitsWhileTheSortedOneStillFlies) {
   drag(at(first), slot + eng::Vec3{0, -0.7f, 0});
   ASSERT_NE(level.currWaitTile, nullptr);
   EXPECT_NE(level.currWaitTile, first);
-  EXPECT_TRUE(level.currWaitTile->object().activeSelf());
+  EXPECT_TRUE(level.currWaitTile->object().activeFlag());
   EXPECT_NEAR(distance(at(level.currWaitTile), at(level.waitZone)), 0.0f, kEps);
   EXPECT_GT(distance(at(first), slot), 0.1f) << "the sorted picture is still on its way";
   run(BonusLevel2::kSortSeconds + kStep);
@@ -193,42 +193,42 @@ TEST_F(BonusLevel2Test, APickUpStopsAPictureFlyingBackWhereItIsAndItCanBeTakenTh
   press(caught);
   EXPECT_EQ(level.currHoldTile, waiting);
   run(0.5f);
-  EXPECT_FALSE(level.object().findChild("cross")->activeSelf()) << "the cross does not freeze on the board";
+  EXPECT_FALSE(level.object().findChild("cross")->activeFlag()) << "the cross does not freeze on the board";
   release(caught);
 }
 
 TEST_F(BonusLevel2Test, TheTutorialDragsTheWaitingPictureToItsNextFreeSlot) {
   BonusLevel2& level = startLevel();
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitZone)), 0.0f, kEps);
   eng::Vec3 end = nextSlot(level, level.currWaitTile);
   run(0.2f + 1.0f);
   EXPECT_NEAR(distance(finger->worldPosition(), end), 0.0f, 0.02f);
 
   sortWaiting(level);
-  ASSERT_TRUE(finger->activeSelf()) << "shown again at once for the next picture";
+  ASSERT_TRUE(finger->activeFlag()) << "shown again at once for the next picture";
   EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitZone)), 0.0f, kEps);
   end = nextSlot(level, level.currWaitTile);
   run(0.2f + 1.0f);
   EXPECT_NEAR(distance(finger->worldPosition(), end), 0.0f, 0.02f);
 
   drag(at(level.currWaitTile), at(other(level, level.currWaitTile)));
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   run(BonusLevel2::kReturnSeconds + kStep);
-  EXPECT_TRUE(finger->activeSelf()) << "and after a wrong drop's return";
+  EXPECT_TRUE(finger->activeFlag()) << "and after a wrong drop's return";
 }
 
 TEST_F(BonusLevel2Test, OnceLearntTheFingerComesOnlyWithAGrantedHint) {
   engine.store().setInt(GameConstant::BonusLevel2Tutor, 1);
   BonusLevel2& level = startLevel();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   sortWaiting(level);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(false);
   frame();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(true);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitZone)), 0.0f, kEps);
 }
 

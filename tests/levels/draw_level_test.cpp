@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/game_constant.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/shapes/physics2d.h"
 #include "platform/shapes/polygon_shape.h"
 #include "tests/levels/special_level_fixture.h"
@@ -52,7 +52,7 @@ TEST_F(DrawLevelTest, StartsWithOnlyTheFirstPartDrawnAndTheOthersWaitingToBeTapp
     EXPECT_TRUE(regionOn(part(level, i))) << part(level, i).name();
   }
   EXPECT_FALSE(level.checkSuccess());
-  ASSERT_TRUE(finger->activeSelf()) << "the tutorial taps on the first hidden part";
+  ASSERT_TRUE(finger->activeFlag()) << "the tutorial taps on the first hidden part";
   EXPECT_NEAR(distance(finger->worldPosition(), DrawLevel::tapPoint(part(level, 1))), 0.0f, kEps);
   const eng::Bounds box = part(level, 1).get<eng::PolygonShape>()->worldBounds();
   EXPECT_NEAR(distance(finger->worldPosition().xy(), box.center()), 0.0f, kEps) << "on the middle of its shape";
@@ -65,13 +65,13 @@ TEST_F(DrawLevelTest, ATapRevealsAHiddenPartOnceWithItsBounce) {
   press(DrawLevel::tapPoint(eye));
   EXPECT_TRUE(DrawLevel::isDrawn(eye));
   EXPECT_FALSE(regionOn(eye)) << "it cannot be hit again";
-  EXPECT_FALSE(finger->activeSelf()) << "the tap stops the tutorial";
+  EXPECT_FALSE(finger->activeFlag()) << "the tap stops the tutorial";
   const float swing = bounce(eye, rest, DrawLevel::kBounceSeconds + kStep);
   EXPECT_GT(swing, 0.01f);
   EXPECT_LE(swing, DrawLevel::kBounce * 2.0f);
   EXPECT_NEAR(distance(eye.localScale(), rest), 0.0f, kEps) << "the bounce ends at rest";
   release(DrawLevel::tapPoint(eye));
-  EXPECT_TRUE(finger->activeSelf()) << "the release shows the next part";
+  EXPECT_TRUE(finger->activeFlag()) << "the release shows the next part";
   EXPECT_NEAR(distance(finger->worldPosition(), DrawLevel::tapPoint(part(level, 2))), 0.0f, kEps);
 
   tap(DrawLevel::tapPoint(eye));
@@ -135,14 +135,14 @@ TEST_F(DrawLevelTest, ATapDuringAnotherPartsBounceLeavesBothAtRest) {
 TEST_F(DrawLevelTest, OnceLearntTheFingerComesOnlyWithAGrantedHint) {
   engine.store().setInt(GameConstant::DrawLevelTutor, 1);
   DrawLevel& level = startLevel();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   tap(DrawLevel::tapPoint(part(level, 1)));
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(false);
   frame();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(true);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), DrawLevel::tapPoint(part(level, 2))), 0.0f, kEps);
   EXPECT_EQ(drawnCount(level), 2) << "the hint reveals nothing";
 }
@@ -155,7 +155,7 @@ TEST_F(DrawLevelTest, APressOverAButtonRevealsNothingButItsReleaseStillCounts) {
   press(eye);
   EXPECT_EQ(drawnCount(level), 1);
   release(eye);
-  EXPECT_TRUE(finger->activeSelf()) << "the release asks for the tutorial as any release does";
+  EXPECT_TRUE(finger->activeFlag()) << "the release asks for the tutorial as any release does";
 }
 
 TEST_F(DrawLevelTest, EveryContentLevelIsSolvedByTappingWhereTheHintPoints) {

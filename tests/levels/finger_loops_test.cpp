@@ -29,7 +29,7 @@ TEST_F(FingerLoopsTest, TheMoveLoopPausesMovesPausesAndStartsAgain) {
   const eng::Vec3 from{-2, -2, 0};
   const eng::Vec3 to{2, 1, 0};
   fingerMoveLoop(engine.tweens(), finger, from, to);
-  EXPECT_TRUE(finger.activeSelf());
+  EXPECT_TRUE(finger.activeFlag());
   EXPECT_EQ(finger.worldPosition(), from);
   runTo(0.1875f);
   EXPECT_EQ(finger.worldPosition(), from) << "the first pause";
@@ -53,7 +53,7 @@ TEST_F(FingerLoopsTest, TheTapLoopPressesAndReleasesInPlace) {
   const eng::Vec3 at{1, 2, 0};
   finger.setLocalScale({0.8f, 0.8f, 0.8f});  // left pressed by an earlier loop
   fingerTapLoop(engine.tweens(), finger, at);
-  EXPECT_TRUE(finger.activeSelf());
+  EXPECT_TRUE(finger.activeFlag());
   EXPECT_EQ(finger.localScale(), eng::Vec3::one());
   runTo(0.1875f);
   EXPECT_EQ(finger.localScale(), eng::Vec3::one());

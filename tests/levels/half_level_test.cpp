@@ -7,7 +7,7 @@
 
 #include "core/game_constant.h"
 #include "levels/tile_parts.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/shapes/shape.h"
 #include "tests/levels/special_level_fixture.h"
 
@@ -126,7 +126,7 @@ TEST_F(HalfLevelTest, ACorrectDropCompletesThePictureForGood) {
   EXPECT_FALSE(shapeOf(*up)->enabled());
   EXPECT_FALSE(shapeOf(*down)->enabled());
   ASSERT_EQ(level.completion.size(), 1u);
-  EXPECT_FALSE(level.object().findChild("cross")->activeSelf());
+  EXPECT_FALSE(level.object().findChild("cross")->activeFlag());
 
   press(at(up));
   EXPECT_EQ(level.currHoldTile, nullptr) << "a completed picture cannot be picked up";
@@ -152,7 +152,7 @@ TEST_P(HalfLevelWrongDrop, ShowsTheCrossAndSendsTheHalfHome) {
   drag(home, target);
 
   const eng::SceneObject* cross = level.object().findChild("cross");
-  EXPECT_TRUE(cross->activeSelf());
+  EXPECT_TRUE(cross->activeFlag());
   EXPECT_NEAR(distance(cross->worldPosition(), target), 0.0f, 0.02f) << "the cross marks where the half was let go";
   run(HalfLevel::kReturnSeconds + kStep);
   EXPECT_NEAR(distance(at(down), home), 0.0f, kEps) << "back on its own slot";
@@ -160,7 +160,7 @@ TEST_P(HalfLevelWrongDrop, ShowsTheCrossAndSendsTheHalfHome) {
   EXPECT_TRUE(level.completion.empty());
   EXPECT_EQ(successes(), 0) << "a wrong drop is not reported";
   run(0.6f);
-  EXPECT_FALSE(cross->activeSelf());
+  EXPECT_FALSE(cross->activeFlag());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, HalfLevelWrongDrop,
@@ -190,12 +190,12 @@ TEST_F(HalfLevelTest, SolvingEveryPairSucceedsOnceAndStoresTheTutorialKey) {
   join(level, 2);
   join(level, 0);
   EXPECT_EQ(successes(), 0);
-  EXPECT_TRUE(finger->activeSelf()) << "the tutorial is still due";
+  EXPECT_TRUE(finger->activeFlag()) << "the tutorial is still due";
   join(level, 1);
   EXPECT_TRUE(level.success);
   EXPECT_EQ(successes(), 1);
   EXPECT_EQ(stored(GameConstant::HalfLevelTutor), 1);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
 
   run(0.5f);
   const std::vector<float> before = xs(level.downHalfs);
@@ -207,34 +207,34 @@ TEST_F(HalfLevelTest, SolvingEveryPairSucceedsOnceAndStoresTheTutorialKey) {
 
 TEST_F(HalfLevelTest, TheTutorialShowsTheNextOpenPairAfterEveryDrop) {
   HalfLevel& level = startLevel();
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(lowerOf(level, 0))), 0.0f, kEps);
   run(0.2f + 1.0f);
   EXPECT_NEAR(distance(finger->worldPosition(), at(level.upHalfs[0])), 0.0f, 0.02f) << "the finger reaches the picture";
 
   join(level, 0);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(lowerOf(level, 1))), 0.0f, kEps) << "on to the next pair";
 
   // A wrong drop of pair 2: after the return the finger still shows pair 1.
   drag(at(lowerOf(level, 2)), {0, 4.5f, 0});
-  EXPECT_FALSE(finger->activeSelf()) << "picking up stops the tutorial";
+  EXPECT_FALSE(finger->activeFlag()) << "picking up stops the tutorial";
   run(HalfLevel::kReturnSeconds + kStep);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(lowerOf(level, 1))), 0.0f, kEps);
 }
 
 TEST_F(HalfLevelTest, OnceLearntTheFingerComesOnlyWithAGrantedHint) {
   engine.store().setInt(GameConstant::HalfLevelTutor, 1);
   HalfLevel& level = startLevel();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(false);
   run(0.3f);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   join(level, 0);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(true);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(lowerOf(level, 1))), 0.0f, kEps);
 }
 
@@ -260,7 +260,7 @@ TEST_F(HalfLevelTest, APickUpStopsAHalfFlyingHomeWhereItIs) {
   run(0.5f);
   EXPECT_EQ(at(first), stopped);
   EXPECT_GT(distance(stopped, home), 0.5f);
-  EXPECT_FALSE(level.object().findChild("cross")->activeSelf()) << "the cross does not freeze on the board";
+  EXPECT_FALSE(level.object().findChild("cross")->activeFlag()) << "the cross does not freeze on the board";
   // It can still be picked up where it stopped and dropped home.
   release(at(lowerOf(level, 1)));
   drag(stopped, at(level.upHalfs[0]));

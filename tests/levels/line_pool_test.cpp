@@ -12,11 +12,11 @@ namespace {
 class LinePoolTest : public ::testing::Test {
  protected:
   LinePoolTest() {
-    for (auto& line : owned) pool.push_back(line.weakAs<eng::LineRenderer>());
+    for (auto& line : owned) pool.push_back(line.weakAs<eng::LineStrip>());
     owned[0].points = {{1, 2, 0}, {3, 4, 0}};
     owned[1].points = {{3, 4, 0}, {5, 6, 0}};
   }
-  std::array<eng::LineRenderer, 3> owned;  // the last one is free
+  std::array<eng::LineStrip, 3> owned;  // the last one is free
   LinePool pool;
 };
 

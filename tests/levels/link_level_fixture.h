@@ -13,8 +13,8 @@
 #include "core/game_constant.h"
 #include "core/game_manager.h"
 #include "levels/normallevel_manager.h"
-#include "platform/gfx/line_renderer.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/line_strip.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/runtime/engine.h"
 #include "platform/scene/scene_object.h"
 #include "tests/levels/board_fixture.h"
@@ -34,9 +34,9 @@ class LinkLevelTest : public BoardFixture {
                                  "Scenes/fields/set_4_4_4", "Scenes/fields/set_5_5", "Scenes/fields/set_5_5_5"}),
         log(engine.log()) {
     auto& lineObject = engine.world().create("line");
-    line = &lineObject.add<eng::LineRenderer>();
+    line = &lineObject.add<eng::LineStrip>();
     line->width = 0.16f;
-    finger->add<eng::SpriteRenderer>();
+    finger->add<eng::SpriteView>();
     game->linePref = line;
     frame();
   }
@@ -71,16 +71,16 @@ class LinkLevelTest : public BoardFixture {
     return *field().AllTiles.front().tiles.front();
   }
   static eng::Vec3 at(const TileDesp& t) { return t.object().worldPosition(); }
-  static bool highlighted(const TileDesp& t) { return t.object().child(0).activeSelf(); }
+  static bool highlighted(const TileDesp& t) { return t.object().child(0).activeFlag(); }
   // The link lines that show a link now.
-  std::vector<eng::LineRenderer*> shownLines() const {
-    std::vector<eng::LineRenderer*> shown;
+  std::vector<eng::LineStrip*> shownLines() const {
+    std::vector<eng::LineStrip*> shown;
     for (const auto& weak : current->lines)
-      if (eng::LineRenderer* l = weak.get(); l && l->points.size() == 2) shown.push_back(l);
+      if (eng::LineStrip* l = weak.get(); l && l->points.size() == 2) shown.push_back(l);
     return shown;
   }
-  eng::LineRenderer* lineBetween(const TileDesp& a, const TileDesp& b) const {
-    for (eng::LineRenderer* l : shownLines())
+  eng::LineStrip* lineBetween(const TileDesp& a, const TileDesp& b) const {
+    for (eng::LineStrip* l : shownLines())
       if ((l->points[0] == at(a) && l->points[1] == at(b)) || (l->points[0] == at(b) && l->points[1] == at(a)))
         return l;
     return nullptr;
@@ -110,7 +110,7 @@ class LinkLevelTest : public BoardFixture {
   std::size_t errors() const { return log.count("sorry, you lose"); }
 
   eng::LogCapture log;
-  eng::LineRenderer* line = nullptr;
+  eng::LineStrip* line = nullptr;
   NormallevelManager* current = nullptr;
 };
 

@@ -9,7 +9,7 @@
 #include "core/field_controller.h"
 #include "core/game_constant.h"
 #include "levels/tile_parts.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/shapes/shape.h"
 #include "tests/levels/special_level_fixture.h"
 
@@ -51,7 +51,7 @@ TEST_F(MemoLevelTest, EachRunDealsTheThreePicturesEvenlyInANewOrder) {
                                                         {"Scenes/levels/special/memo_04", 12}}) {
     MemoLevel& level = startLevel(path);
     ASSERT_EQ(level.allTiles.size(), cards) << path;
-    EXPECT_TRUE(level.currField->object().activeSelf());
+    EXPECT_TRUE(level.currField->object().activeFlag());
     std::vector<std::vector<std::string>> orders;
     for (int run = 0; run < 3; ++run) {
       std::map<std::string, int> seen;
@@ -62,7 +62,7 @@ TEST_F(MemoLevelTest, EachRunDealsTheThreePicturesEvenlyInANewOrder) {
         EXPECT_EQ(t.image, level.array[i % 3]) << path;
         EXPECT_FALSE(open(&t));
         EXPECT_TRUE(shapeOf(t)->enabled());
-        EXPECT_TRUE(t.object().child(0).activeSelf()) << "covered";
+        EXPECT_TRUE(t.object().child(0).activeFlag()) << "covered";
         ++seen[t.image.texture];
         order.push_back(t.object().name());
       }
@@ -135,7 +135,7 @@ TEST_P(MemoLevelSolve, FindingEveryPairSucceedsOnce) {
   EXPECT_TRUE(level.success);
   EXPECT_EQ(successes(), 1);
   EXPECT_EQ(stored(GameConstant::MemoLevelTutor), 1);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   start(level);
   frame();
   tap(at(level.allTiles[0]));
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Playfields, MemoLevelSolve,
 
 TEST_F(MemoLevelTest, TheTutorialPointsAtTheLastCardThenAtItsPartner) {
   MemoLevel& level = startLevel();
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   TileDesp* last = level.allTiles.back();
   EXPECT_NEAR(distance(finger->worldPosition(), at(last)), 0.0f, kEps);
   run(0.5f);
@@ -157,12 +157,12 @@ TEST_F(MemoLevelTest, TheTutorialPointsAtTheLastCardThenAtItsPartner) {
 
   tap(at(last));
   TileDesp* partner = card(level, last->CorrectId, last);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(partner)), 0.0f, kEps);
   tap(at(partner));
-  EXPECT_FALSE(finger->activeSelf()) << "a tap stops the tutorial";
+  EXPECT_FALSE(finger->activeFlag()) << "a tap stops the tutorial";
   run(MemoLevel::kRevealSeconds + kStep);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   const TileDesp* lastInPlay = nullptr;
   for (const TileDesp* t : level.allTiles)
     if (MemoLevel::inPlay(*t)) lastInPlay = t;
@@ -172,23 +172,23 @@ TEST_F(MemoLevelTest, TheTutorialPointsAtTheLastCardThenAtItsPartner) {
 TEST_F(MemoLevelTest, AGrantedHintGuidesThroughWrongGuessesUntilAPairIsFound) {
   engine.store().setInt(GameConstant::MemoLevelTutor, 1);
   MemoLevel& level = startLevel();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(false);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(true);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
 
   TileDesp* a = card(level, 0);
   tap(at(a));
-  ASSERT_TRUE(finger->activeSelf()) << "still guiding: now to the partner";
+  ASSERT_TRUE(finger->activeFlag()) << "still guiding: now to the partner";
   EXPECT_NEAR(distance(finger->worldPosition(), at(card(level, 0, a))), 0.0f, kEps);
   tap(at(card(level, 0, a, false)));  // a wrong guess
   run(MemoLevel::kRevealSeconds + kStep);
-  EXPECT_TRUE(finger->activeSelf()) << "a wrong guess keeps the hint";
+  EXPECT_TRUE(finger->activeFlag()) << "a wrong guess keeps the hint";
 
   findPair(level, 2);
   EXPECT_FALSE(level.hintClick);
-  EXPECT_FALSE(finger->activeSelf()) << "a found pair ends the hint";
+  EXPECT_FALSE(finger->activeFlag()) << "a found pair ends the hint";
 }
 
 TEST_F(MemoLevelTest, ARestartDuringTheWaitDealsAFreshBoard) {

@@ -20,7 +20,7 @@ namespace {
 
 using testing::LinkLevelTest;
 
-bool isRed(const eng::LineRenderer* line) {
+bool isRed(const eng::LineStrip* line) {
   return line && line->startColor == eng::Color::red() && line->endColor == eng::Color::red();
 }
 
@@ -159,7 +159,7 @@ TEST_F(NormallevelManagerTest, ARightBoardSucceedsOnceAndEndsTheTutorial) {
   EXPECT_EQ(engine.store().getInt(GameConstant::NormalLevelTutor, 0), 1);
   EXPECT_EQ(successes(), 1);
   EXPECT_EQ(errors(), 0u);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
 
   tap(tile(0, 0));
   run(2);
@@ -227,7 +227,7 @@ TEST_F(NormallevelManagerTest, FreedLinesAreDrawnAgainBeforeNewOnesAreMade) {
   drag({&tile(0, 0), &tile(1, 0)});
   drag({&tile(0, 1), &tile(1, 1)});
   ASSERT_EQ(level.lines.size(), 2u);
-  eng::LineRenderer* first = level.lines[0].get();
+  eng::LineStrip* first = level.lines[0].get();
   tap(tile(0, 0));
   EXPECT_TRUE(first->points.empty());
   drag({&tile(0, 2), &tile(1, 2)});
@@ -298,7 +298,7 @@ TEST_F(NormallevelManagerTest, TheTutorialDemonstratesALinkUntilTheFirstSolvedLe
   for (const TileDesp* t : field().AllTiles[1].tiles)
     if (t->CorrectId == from.CorrectId) to = t;
   ASSERT_NE(to, nullptr);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   ASSERT_NE(level.tutorLine.get(), nullptr);
   EXPECT_EQ(level.tutorLine->points, (std::vector<eng::Vec3>{at(from), at(from)}));
   run(0.5f);
@@ -312,10 +312,10 @@ TEST_F(NormallevelManagerTest, TheTutorialDemonstratesALinkUntilTheFirstSolvedLe
 
   press(at(tile(0, 1)));
   frame();
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   EXPECT_EQ(level.tutorLine.get(), nullptr);
   release(at(tile(0, 1)));
-  EXPECT_TRUE(finger->activeSelf()) << "shown again after the move";
+  EXPECT_TRUE(finger->activeFlag()) << "shown again after the move";
 }
 
 // Every release asks for the demonstration again, also one that follows a
@@ -341,19 +341,19 @@ TEST_F(NormallevelManagerTest, AHintShowsTheFirstFreeTileOfTheFirstColumn) {
   NormallevelManager& level = play("normal_10");
   const auto& firstColumn = field().AllTiles[0].tiles;
   level.OnHintVideoClose(false);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
 
   drag({firstColumn[0], &tile(1, 2)});
   drag({firstColumn[1], &tile(1, 0)});
   level.OnHintVideoClose(true);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_EQ(finger->worldPosition(), at(*firstColumn[2]));
   run(1.3f);
   EXPECT_EQ(finger->worldPosition(), at(tile(1, firstColumn[2]->CorrectId)));
 
   drag({firstColumn[2], &tile(1, 1)});  // the first column is now all linked, partly wrongly
   level.OnHintVideoClose(true);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   EXPECT_EQ(level.tutorLine.get(), nullptr);
 }
 
@@ -407,9 +407,9 @@ TEST(NormallevelManagerContent, TheGameSceneStartsWithThePairLinkingLevelsFromEa
     if (auto* n = dynamic_cast<NormallevelManager*>(l)) linking.push_back(n);
   ASSERT_GE(linking.size(), 24u);
   ASSERT_EQ(static_cast<Level*>(linking.front()), game->allNormalLevels.front());
-  EXPECT_TRUE(linking.front()->object().activeSelf());
+  EXPECT_TRUE(linking.front()->object().activeFlag());
   EXPECT_EQ(linking.front()->FieldType, SetType::Set_3_3);
-  EXPECT_TRUE(engine.world().find("Fields/Set_3_3")->activeSelf());
+  EXPECT_TRUE(engine.world().find("Fields/Set_3_3")->activeFlag());
 
   // Ranked by how hard the board is to read: tiles first, then columns.
   const auto rank = [](SetType t) {

@@ -7,7 +7,7 @@
 
 #include "core/game_constant.h"
 #include "levels/tile_parts.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "tests/levels/special_level_fixture.h"
 
 namespace glyph::testing {
@@ -63,7 +63,7 @@ TEST_P(ShadowLevelLayout, ShadowsAboveAndPicturesMirroredBelowInColumns) {
   ASSERT_EQ(level.colorTiles.size(), xs.size());
   ASSERT_EQ(level.shadowTiles.size(), xs.size());
   const eng::SceneObject& templ = level.tile->object();
-  const eng::SpriteRenderer& look = *templ.get<eng::SpriteRenderer>();
+  const eng::SpriteView& look = *templ.get<eng::SpriteView>();
   const float yt = templ.worldPosition().y;
   ASSERT_GT(yt, 0.0f) << "the template lies above the middle line";
   for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -71,10 +71,10 @@ TEST_P(ShadowLevelLayout, ShadowsAboveAndPicturesMirroredBelowInColumns) {
     EXPECT_NEAR(at(level.shadowTiles[i]).y, yt, kEps);
     EXPECT_NEAR(at(level.colorTiles[i]).x, xs[i], kEps);
     EXPECT_NEAR(at(level.colorTiles[i]).y, -yt, kEps);
-    const eng::SpriteRenderer& shadow = *pictureOf(*level.shadowTiles[i]);
+    const eng::SpriteView& shadow = *pictureOf(*level.shadowTiles[i]);
     EXPECT_TRUE(shadow.silhouette);
     EXPECT_EQ(shadow.color, look.color) << "a shadow keeps the template's dark tint";
-    const eng::SpriteRenderer& colour = *pictureOf(*level.colorTiles[i]);
+    const eng::SpriteView& colour = *pictureOf(*level.colorTiles[i]);
     EXPECT_FALSE(colour.silhouette);
     EXPECT_EQ(colour.color, eng::Color::white());
     EXPECT_GT(colour.order, shadow.order) << "pictures draw over the silhouettes they cross";
@@ -105,7 +105,7 @@ TEST_F(ShadowLevelTest, ATileNearItsShadowSnapsWhileThePointerIsStillDown) {
   EXPECT_EQ(level.holdTile, nullptr);
   run(ShadowLevel::kSnapSeconds + kStep);
   EXPECT_NEAR(distance(at(tile), at(shadow)), 0.0f, kEps);
-  EXPECT_FALSE(shadow->object().activeSelf()) << "the shadow disappears under its picture";
+  EXPECT_FALSE(shadow->object().activeFlag()) << "the shadow disappears under its picture";
   moveTo({0, -4, 0});
   release({0, -4, 0});
   run(0.3f);
@@ -121,7 +121,7 @@ TEST_F(ShadowLevelTest, OverlappingButFartherThanOneUnitDoesNotSnapAndFliesHome)
   const eng::Vec3 home = at(tile);
   const eng::Vec3 target = at(shadowOf(level, 0)) + eng::Vec3{0, -1.2f, 0};  // boxes 1.4 tall still overlap
   drag(home, target, 10);
-  EXPECT_TRUE(shadowOf(level, 0)->object().activeSelf());
+  EXPECT_TRUE(shadowOf(level, 0)->object().activeFlag());
   EXPECT_NEAR(distance(at(tile), target), 0.0f, 0.01f) << "no snap";
   run(ShadowLevel::kHomeSeconds + kStep);
   EXPECT_NEAR(distance(at(tile), home), 0.0f, kEps);
@@ -165,34 +165,34 @@ TEST_F(ShadowLevelTest, CoveringEveryShadowSucceedsOnceAndStoresTheTutorialKey) 
   place(level, 0);
   place(level, 2);
   EXPECT_EQ(successes(), 0);
-  EXPECT_TRUE(finger->activeSelf());
+  EXPECT_TRUE(finger->activeFlag());
   place(level, 1);
   EXPECT_TRUE(level.success);
   EXPECT_EQ(successes(), 1);
   EXPECT_EQ(stored(GameConstant::ShadowLevelTutor), 1);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   run(1.5f);
   EXPECT_EQ(successes(), 1);
 }
 
 TEST_F(ShadowLevelTest, TheTutorialShowsTheLeftMostOpenShadow) {
   ShadowLevel& level = startLevel();
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   const int leftId = level.shadowTiles[0]->CorrectId;
   EXPECT_NEAR(distance(finger->worldPosition(), at(colourOf(level, leftId))), 0.0f, kEps);
   run(1.25f);
   EXPECT_NEAR(distance(finger->worldPosition(), at(level.shadowTiles[0])), 0.0f, 0.02f);
   place(level, leftId);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(colourOf(level, level.shadowTiles[1]->CorrectId))), 0.0f, kEps);
 
   engine.store().setInt(GameConstant::ShadowLevelTutor, 1);
   place(level, level.shadowTiles[1]->CorrectId);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(false);
-  EXPECT_FALSE(finger->activeSelf());
+  EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(true);
-  ASSERT_TRUE(finger->activeSelf());
+  ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(colourOf(level, level.shadowTiles[2]->CorrectId))), 0.0f, kEps);
 }
 
@@ -223,7 +223,7 @@ TEST_F(ShadowLevelTest, APickUpDuringASnapStillCoversTheShadow) {
   ASSERT_EQ(level.holdTile, second);
   run(0.5f);
   EXPECT_NEAR(distance(at(first), at(shadowOf(level, 0))), 0.0f, kEps) << "the snap still ends on the shadow";
-  EXPECT_FALSE(shadowOf(level, 0)->object().activeSelf()) << "and its shadow is hidden";
+  EXPECT_FALSE(shadowOf(level, 0)->object().activeFlag()) << "and its shadow is hidden";
   release(at(second));
 }
 

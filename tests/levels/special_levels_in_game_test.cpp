@@ -62,8 +62,8 @@ TEST(SpecialLevelsInTheGame, TheControllerStartsEachKindFromTheStoredProgress) {
     game.frame(1.0f / 64);
     Level* level = GameManager::Instance->currentLevel();
     ASSERT_EQ(kindOf(level), kind);
-    EXPECT_TRUE(level->object().activeSelf());
-    EXPECT_TRUE(GameManager::Instance->fingerPreg->activeSelf()) << kind << ": a fresh player sees the tutorial";
+    EXPECT_TRUE(level->object().activeFlag());
+    EXPECT_TRUE(GameManager::Instance->fingerPreg->activeFlag()) << kind << ": a fresh player sees the tutorial";
     if (auto* half = dynamic_cast<HalfLevel*>(level)) {
       EXPECT_EQ(half->downHalfs.size(), 3u);
     }
@@ -72,7 +72,7 @@ TEST(SpecialLevelsInTheGame, TheControllerStartsEachKindFromTheStoredProgress) {
     }
     if (auto* memo = dynamic_cast<MemoLevel*>(level)) {
       EXPECT_EQ(memo->allTiles.size(), 6u);
-      EXPECT_TRUE(memo->currField->object().activeSelf());
+      EXPECT_TRUE(memo->currField->object().activeFlag());
     }
   }
 }

@@ -37,7 +37,7 @@ TEST_F(Binding, AClickCallsTheNamedOperation) {
   eng::UiButton& close = load("@Canvas/settings:SettingPage", "OnCloseClick");
   settings->Show();
   close.click();
-  EXPECT_FALSE(settings->object().activeSelf());
+  EXPECT_FALSE(settings->object().activeFlag());
 
   eng::UiButton& next = load("@GameManager:GameManager", "OnNextNormal");
   next.click();
@@ -52,7 +52,7 @@ TEST_F(Binding, AnUnknownNameOrAWrongTargetIsReportedAndDoesNothing) {
   settings->Show();
   unknown.click();
   wrong.click();
-  EXPECT_TRUE(settings->object().activeSelf());
+  EXPECT_TRUE(settings->object().activeFlag());
   EXPECT_EQ(unknown.listenerCount() + wrong.listenerCount(), 0u);
 }
 

@@ -24,7 +24,7 @@ class ErrorCross : public testing::EngineTest {
 
 TEST_F(ErrorCross, GrowsInAtThePlaceThenHides) {
   cross.Show({1.5f, -2, 0});
-  EXPECT_TRUE(crossObject.activeSelf());
+  EXPECT_TRUE(crossObject.activeFlag());
   EXPECT_EQ(crossObject.worldPosition(), (eng::Vec3{1.5f, -2, 0}));
   EXPECT_EQ(crossObject.localScale(), (eng::Vec3{0, 0, 0}));
   run(0.1f);
@@ -32,9 +32,9 @@ TEST_F(ErrorCross, GrowsInAtThePlaceThenHides) {
   EXPECT_LT(crossObject.localScale().x, 1.0f);
   run(0.15f);
   EXPECT_EQ(crossObject.localScale(), eng::Vec3::one());
-  EXPECT_TRUE(crossObject.activeSelf());
+  EXPECT_TRUE(crossObject.activeFlag());
   run(0.3f);
-  EXPECT_FALSE(crossObject.activeSelf());
+  EXPECT_FALSE(crossObject.activeFlag());
 }
 
 TEST_F(ErrorCross, ShownAgainWhileUpRestartsAtTheNewPlace) {
@@ -45,10 +45,10 @@ TEST_F(ErrorCross, ShownAgainWhileUpRestartsAtTheNewPlace) {
   EXPECT_EQ(crossObject.worldPosition(), (eng::Vec3{2, 1, 0}));
   // The first showing would have hidden it at 0.5 s.
   run(0.4f);
-  EXPECT_TRUE(crossObject.activeSelf());
+  EXPECT_TRUE(crossObject.activeFlag());
   EXPECT_EQ(crossObject.localScale(), eng::Vec3::one());
   run(0.15f);
-  EXPECT_FALSE(crossObject.activeSelf());
+  EXPECT_FALSE(crossObject.activeFlag());
 }
 
 // A diamond counter in the top corner of a panel, and a diamond template
@@ -61,11 +61,11 @@ class FlyDiamondTest : public testing::EngineTest {
     auto& panelRect = panel.add<eng::UiRect>();
     panelRect.setAnchors({0, 1}, {1, 1});
     panelRect.setSize({0, 200});
-    panelRect.setAnchoredPosition({0, -100, 0});
+    panelRect.setAnchorOffset({0, -100, 0});
     eng::SceneObject& counter = world().create("diamonds", &panel);
     target = &counter.add<eng::UiRect>();
     target->setAnchors({1, 0.5f}, {1, 0.5f});
-    target->setAnchoredPosition({-120, 0, 0});
+    target->setAnchorOffset({-120, 0, 0});
 
     diamond = std::make_unique<eng::SceneObject>("diamond");
     diamond->add<eng::UiRect>().setSize({80, 80});
@@ -113,7 +113,7 @@ TEST_F(FlyDiamondTest, IconsStartInvisibleBesideTheCounterAndLandOnIt) {
   // The icon is destroyed on arrival but freed only at the end of the frame.
   UIUtils::FlyDiamond(*diamond, *target, 2, 2,
                       [&](int) {
-                        if (!landed) landed = rect->anchoredPosition();
+                        if (!landed) landed = rect->anchorOffset();
                       },
                       {});
   eng::SceneObject& bar = *target->object().parent();
@@ -132,7 +132,7 @@ TEST_F(FlyDiamondTest, IconsStartInvisibleBesideTheCounterAndLandOnIt) {
   EXPECT_FLOAT_EQ(icon.getInChildren<eng::UiImage>()->color().a, 1.0f);
   run(2.0f);
   ASSERT_TRUE(landed);
-  EXPECT_EQ(*landed, target->anchoredPosition());
+  EXPECT_EQ(*landed, target->anchorOffset());
 }
 
 TEST_F(FlyDiamondTest, ATemplateThatIsNoInterfaceElementOnlyCompletes) {

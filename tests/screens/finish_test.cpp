@@ -33,9 +33,9 @@ TEST_P(ResultLayout, ShowsTheLevelsButtonsInTime) {
   broker->answers.assign(c.ready.begin(), c.ready.end());
   finish->Show(true, c.level, false);
 
-  EXPECT_TRUE(finish->object().activeSelf());
-  EXPECT_TRUE(finish->successContent->activeSelf());
-  EXPECT_FALSE(finish->failContent->activeSelf());
+  EXPECT_TRUE(finish->object().activeFlag());
+  EXPECT_TRUE(finish->successContent->activeFlag());
+  EXPECT_FALSE(finish->failContent->activeFlag());
   EXPECT_EQ(shownElements(), c.atOnce);
   EXPECT_TRUE(broker->answers.empty()) << "every readiness answer is asked for";
   EXPECT_EQ(broker->crossShows, 1);
@@ -50,7 +50,7 @@ TEST_P(ResultLayout, ShowsTheLevelsButtonsInTime) {
   }
 
   run(1.8f);
-  EXPECT_EQ(element("nothanksbtn").activeSelf(), c.noThanks);
+  EXPECT_EQ(element("nothanksbtn").activeFlag(), c.noThanks);
 }
 
 const Names kLogoNext{"right logo", "nextlevelbtn"};
@@ -100,8 +100,8 @@ TEST_F(ResultPage, FailureShowsTheFailButtonGrowingIn) {
   finish->Show(false, 7, false);
   EXPECT_FLOAT_EQ(finish->progress->value(), 0.45f) << "the bar shows the progress as it stands";
   EXPECT_EQ(percent(), "45%");
-  EXPECT_FALSE(finish->successContent->activeSelf());
-  EXPECT_TRUE(finish->failContent->activeSelf());
+  EXPECT_FALSE(finish->successContent->activeFlag());
+  EXPECT_TRUE(finish->failContent->activeFlag());
   EXPECT_EQ(failButton().localScale(), (eng::Vec3{0, 0, 0}));
   run(1.0f);
   EXPECT_GT(failButton().localScale().x, 0.0f);
@@ -121,15 +121,15 @@ TEST_F(ResultPage, NoThanksRevealedAfterThreeSecondsMovesOn) {
   broker->answers = {true};
   finish->Show(true, 10, false);
   run(2.9f);
-  EXPECT_FALSE(element("nothanksbtn").activeSelf());
+  EXPECT_FALSE(element("nothanksbtn").activeFlag());
   run(0.2f);
-  ASSERT_TRUE(element("nothanksbtn").activeSelf());
+  ASSERT_TRUE(element("nothanksbtn").activeFlag());
   auto* noThanks = element("nothanksbtn").get<eng::UiButton>();
   EXPECT_EQ(noThanks->listenerCount(), 1u);
 
   noThanks->click();
   EXPECT_EQ(game->LevelId_show(), 2);
-  EXPECT_FALSE(finish->object().activeSelf()) << "the next level hides the page";
+  EXPECT_FALSE(finish->object().activeFlag()) << "the next level hides the page";
 }
 
 TEST_F(ResultPage, ANewOfferRestartsTheNoThanksWait) {
@@ -138,9 +138,9 @@ TEST_F(ResultPage, ANewOfferRestartsTheNoThanksWait) {
   run(2.0f);
   finish->Show(true, 20, false);
   run(2.0f);
-  EXPECT_FALSE(element("nothanksbtn").activeSelf()) << "the first wait was cancelled";
+  EXPECT_FALSE(element("nothanksbtn").activeFlag()) << "the first wait was cancelled";
   run(1.1f);
-  EXPECT_TRUE(element("nothanksbtn").activeSelf());
+  EXPECT_TRUE(element("nothanksbtn").activeFlag());
 }
 
 // --- the IQ progress ---
@@ -231,13 +231,13 @@ TEST_P(IqVideo, EitherWayLeavesThroughTheNextLevelButton) {
   EXPECT_EQ(videoClicks(), Names{"IA_boost"});
 
   broker->finishVideo(watched);
-  EXPECT_FALSE(element("+IQ 30% video").activeSelf());
-  EXPECT_FALSE(element("nothanksbtn").activeSelf());
+  EXPECT_FALSE(element("+IQ 30% video").activeFlag());
+  EXPECT_FALSE(element("nothanksbtn").activeFlag());
   EXPECT_EQ(element("nextlevelbtn").localScale(), (eng::Vec3{0, 0, 0}));
   run(2.0f);
-  EXPECT_TRUE(element("nextlevelbtn").activeSelf());
+  EXPECT_TRUE(element("nextlevelbtn").activeFlag());
   EXPECT_EQ(element("nextlevelbtn").localScale(), eng::Vec3::one());
-  EXPECT_FALSE(element("nothanksbtn").activeSelf()) << "the pending reveal was cancelled";
+  EXPECT_FALSE(element("nothanksbtn").activeFlag()) << "the pending reveal was cancelled";
   EXPECT_EQ(finish->currIqProgress(), watched ? 35 : 5);
 }
 

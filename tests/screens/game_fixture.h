@@ -82,7 +82,7 @@ class GameTest : public EngineTest {
   std::vector<std::string> shownElements() const {
     std::vector<std::string> shown;
     finish->successContent->forEachChild([&](eng::SceneObject& c) {
-      if (c.activeSelf()) shown.push_back(c.name());
+      if (c.activeFlag()) shown.push_back(c.name());
     });
     return shown;
   }

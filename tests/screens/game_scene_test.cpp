@@ -51,11 +51,11 @@ TEST_F(GameScene, LoadsAndStartsWithoutErrors) {
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->currLevelDesp->text(), "LEVEL 1");
   EXPECT_EQ(game->scoreDesp->text(), "0");
-  EXPECT_FALSE(game->HintBtn->activeSelf());
+  EXPECT_FALSE(game->HintBtn->activeFlag());
 
   eng::Camera* camera = eng::Camera::findMain(world());
   ASSERT_NE(camera, nullptr);
-  EXPECT_FLOAT_EQ(camera->orthographicSize, 6.666667f);
+  EXPECT_FLOAT_EQ(camera->halfHeight, 6.666667f);
   EXPECT_FLOAT_EQ(camera->object().worldPosition().z, -10.0f);
   EXPECT_NE(camera->object().get<MainCameraAutoFix>(), nullptr);
   EXPECT_NE(CanvasScreenAutoFix::instance(), nullptr);
@@ -76,15 +76,15 @@ TEST_F(GameScene, TheResultPageHasItsNamedElementsAndTitles) {
 TEST_F(GameScene, TheSettingsButtonOpensTheSwitchesThatTheRowsToggle) {
   button("Canvas/game screen/top bar/settings").click();
   SettingPage* settings = GameManager::Instance->settingPage;
-  ASSERT_TRUE(settings->object().activeSelf());
+  ASSERT_TRUE(settings->object().activeFlag());
   for (const char* path : {SettingPage::kVibrationOn, SettingPage::kMusicOn})
-    EXPECT_TRUE(settings->object().find(path)->activeSelf()) << path;
+    EXPECT_TRUE(settings->object().find(path)->activeFlag()) << path;
 
   button("Canvas/settings/bg/music").click();
   EXPECT_FALSE(GameManager::Instance->music());
-  EXPECT_TRUE(settings->object().find(SettingPage::kMusicOff)->activeSelf());
+  EXPECT_TRUE(settings->object().find(SettingPage::kMusicOff)->activeFlag());
   button("Canvas/settings/bg/close").click();
-  EXPECT_FALSE(settings->object().activeSelf());
+  EXPECT_FALSE(settings->object().activeFlag());
   EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
@@ -94,7 +94,7 @@ TEST_F(GameScene, TheResultPageButtonsMoveOn) {
   run(1.5f);
   button("Canvas/finish/card/success content/nextlevelbtn").click();
   EXPECT_EQ(GameManager::Instance->LevelId_show(), 2);
-  EXPECT_FALSE(finish->object().activeSelf());
+  EXPECT_FALSE(finish->object().activeFlag());
 }
 
 // A page opened over a level whose board reaches beyond the page's card: a
@@ -120,7 +120,7 @@ TEST(GamePages, AnOpenPageKeepsEveryTouchOffTheBoard) {
     const eng::Camera& camera = *eng::Camera::findMain(engine.world());
     std::vector<TileDesp*> tiles;
     game.Fields->forEachChild([&](eng::SceneObject& field) {
-      if (!field.activeSelf()) return;
+      if (!field.activeFlag()) return;
       if (FieldController* f = field.get<FieldController>())
         for (const TilesContainer& column : f->AllTiles)
           tiles.insert(tiles.end(), column.tiles.begin(), column.tiles.end());
@@ -130,7 +130,7 @@ TEST(GamePages, AnOpenPageKeepsEveryTouchOffTheBoard) {
       const eng::Vec2 at = camera.worldToScreen(tile->object().worldPosition()).xy();
       engine.input().pushEvent({eng::PointerEvent::Kind::Down, at});
       engine.frame(testing::kStep);
-      EXPECT_FALSE(tile->object().child(0).activeSelf()) << "tile at " << at.x << ", " << at.y << " selected";
+      EXPECT_FALSE(tile->object().child(0).activeFlag()) << "tile at " << at.x << ", " << at.y << " selected";
       engine.input().pushEvent({eng::PointerEvent::Kind::Up, at});
       engine.frame(testing::kStep);
     }
@@ -151,8 +151,8 @@ TEST(ScreenPreview, OpensTheRequestedPageOnItsOwn) {
     ASSERT_TRUE(session.ok());
     for (int i = 0; i < 90; ++i) engine.frame(testing::kStep);
     Finish* finish = GameManager::Instance->finishPage;
-    ASSERT_TRUE(finish->object().activeSelf());
-    EXPECT_TRUE(finish->successContent->findChild("speciallevelbtn")->activeSelf());
+    ASSERT_TRUE(finish->object().activeFlag());
+    EXPECT_TRUE(finish->successContent->findChild("speciallevelbtn")->activeFlag());
     EXPECT_EQ(finish->currIqProgress(), 25);
     EXPECT_EQ(GameManager::Instance->currLevelDesp->text(), "LEVEL 10");
     EXPECT_EQ(GameManager::Instance->scoreDesp->text(), "100") << "the score of ten levels solved";

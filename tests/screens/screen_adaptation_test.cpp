@@ -33,7 +33,7 @@ TEST_P(ScreenAdaptation, FitsCameraAndCanvasWhenTheSceneStarts) {
   cameraObject.setLocalPosition({0, 0, -10});
   auto& camera = cameraObject.add<eng::Camera>();
   camera.isMain = true;
-  camera.orthographicSize = kSceneSize;
+  camera.halfHeight = kSceneSize;
   cameraObject.add<MainCameraAutoFix>();
   eng::SceneObject& canvasObject = engine.world().create("Canvas");
   auto& canvas = canvasObject.add<eng::Canvas>();
@@ -41,7 +41,7 @@ TEST_P(ScreenAdaptation, FitsCameraAndCanvasWhenTheSceneStarts) {
 
   engine.frame(testing::kStep);
 
-  EXPECT_NEAR(camera.orthographicSize, c.cameraSize, 1e-3f);
+  EXPECT_NEAR(camera.halfHeight, c.cameraSize, 1e-3f);
   EXPECT_NEAR(canvas.scaleFactor(), c.canvasFactor, 1e-4f);
   EXPECT_NEAR(fix.scaleRatio, c.scaleRatio, 1e-4f);
   EXPECT_EQ(CanvasScreenAutoFix::instance(), &fix);
@@ -49,7 +49,7 @@ TEST_P(ScreenAdaptation, FitsCameraAndCanvasWhenTheSceneStarts) {
 
   // Between 1.7 and 2.56 the field keeps its 7.5 units of width.
   const float r = static_cast<float>(c.height) / static_cast<float>(c.width);
-  const float visibleWidth = 2 * camera.orthographicSize / r;
+  const float visibleWidth = 2 * camera.halfHeight / r;
   if (r >= 1.7f && r <= 2.56f) {
     EXPECT_NEAR(visibleWidth, 7.5f, 1e-2f);
   } else if (r > 2.56f) {
@@ -79,10 +79,10 @@ TEST(MainCameraAutoFix, AnEmptyScreenLeavesTheCamera) {
   eng::LogCapture log(engine.log());
   auto& cameraObject = engine.world().create("Main Camera");
   auto& camera = cameraObject.add<eng::Camera>();
-  camera.orthographicSize = kSceneSize;
+  camera.halfHeight = kSceneSize;
   cameraObject.add<MainCameraAutoFix>();
   engine.frame(testing::kStep);
-  EXPECT_FLOAT_EQ(camera.orthographicSize, kSceneSize);
+  EXPECT_FLOAT_EQ(camera.halfHeight, kSceneSize);
   EXPECT_TRUE(log.contains("no screen size"));
 }
 

@@ -11,7 +11,7 @@ class Settings : public testing::GameTest {
   Settings() { world().services().provide<eng::OsServices>(os); }
   ~Settings() override { world().services().withdraw<eng::OsServices>(); }
 
-  bool shown(const char* path) const { return settings->object().find(path)->activeSelf(); }
+  bool shown(const char* path) const { return settings->object().find(path)->activeFlag(); }
 
   eng::FakeOs os;
 };
@@ -20,7 +20,7 @@ TEST_F(Settings, ShowsTheStoredSettings) {
   game->setVibrate(false);
   game->setMusic(true);
   settings->Show();
-  EXPECT_TRUE(settings->object().activeSelf());
+  EXPECT_TRUE(settings->object().activeFlag());
   EXPECT_TRUE(shown("bg/vibrations/toggle_off"));
   EXPECT_FALSE(shown("bg/vibrations/toggle_on"));
   EXPECT_TRUE(shown("bg/music/toggle_on"));
@@ -62,7 +62,7 @@ TEST_F(Settings, OpensThePrivacyPolicyFromTheConfiguredSite) {
 TEST_F(Settings, CloseHidesThePage) {
   settings->Show();
   settings->OnCloseClick();
-  EXPECT_FALSE(settings->object().activeSelf());
+  EXPECT_FALSE(settings->object().activeFlag());
 }
 
 }  // namespace

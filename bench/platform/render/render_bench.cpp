@@ -14,9 +14,9 @@
 #include <ctime>
 #include <string>
 
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/camera.h"
 #include "platform/render/backdrop.h"
 #include "platform/render/offscreen_target.h"
@@ -45,9 +45,9 @@ double threadCpuSeconds() {
 const char* const kPictures[] = {"🍎", "🐝", "🍯", "🌧️", "☂️", "🐶",    "🦴", "🐱",
                                  "🐟", "🌙", "⭐", "🔑",       "🚪",      "🧦", "👟"};
 
-eng::SpriteRenderer& sprite(eng::World& world, eng::SceneObject& parent, const char* texture, float size, int order) {
+eng::SpriteView& sprite(eng::World& world, eng::SceneObject& parent, const char* texture, float size, int order) {
   eng::SceneObject& obj = world.create("sprite", &parent);
-  auto& s = obj.add<eng::SpriteRenderer>();
+  auto& s = obj.add<eng::SpriteView>();
   s.sprite.texture = texture;
   s.sprite.size = {size, size};
   s.order = order;
@@ -59,7 +59,7 @@ eng::UiRect& rect(eng::World& world, eng::SceneObject& parent, eng::Vec2 anchor,
   auto& r = obj.add<eng::UiRect>();
   r.setAnchors(anchor, anchor);
   r.setSize(size);
-  r.setAnchoredPosition({at.x, at.y, 0});
+  r.setAnchorOffset({at.x, at.y, 0});
   return r;
 }
 
@@ -67,7 +67,7 @@ void buildBusyBoard(eng::World& world) {
   eng::SceneObject& cameraObj = world.create("camera");
   cameraObj.setLocalPosition({0, 0, -10});
   auto& camera = cameraObj.add<eng::Camera>();
-  camera.orthographicSize = 6.666667f;
+  camera.halfHeight = 6.666667f;
   camera.isMain = true;
   auto& backdrop = cameraObj.add<eng::Backdrop>();
   backdrop.top = eng::Color::fromRgba(0xf5f8fdff);
@@ -85,7 +85,7 @@ void buildBusyBoard(eng::World& world) {
     sprite(world, tile, (std::string("emoji:") + kPictures[i]).c_str(), 1.05f, 3);
   }
   for (int i = 0; i < 10; ++i) {
-    auto& line = world.create("line").add<eng::LineRenderer>();
+    auto& line = world.create("line").add<eng::LineStrip>();
     const eng::Vec3 a = centres[i], b = centres[(i * 7 + 4) % 15];
     line.points = {a, (a + b) * 0.5f + eng::Vec3{0.3f, 0.4f, 0}, b};
     line.width = 0.16f;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/world.h"
 #include "platform/shapes/box_shape.h"
 #include "platform/shapes/circle_shape.h"
@@ -43,7 +43,7 @@ void buildBoard(eng::World& world) {
       tile.setLocalPosition({static_cast<float>(i % 4) * 2.4f - 3.6f, static_cast<float>(i / 4) * 2.4f - 4.8f, 0});
       tile.setLocalScale({1.2f, 1.2f, 1});
       tile.setLocalRotation(static_cast<float>(i) * 7);
-      tile.add<eng::SpriteRenderer>().order = i % 3;
+      tile.add<eng::SpriteView>().order = i % 3;
       eng::Shape* shape = nullptr;
       switch (made % 3) {
         case 0:

@@ -11,7 +11,7 @@
 
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -32,7 +32,7 @@ eng::UiRect& addRect(eng::SceneObject& obj, eng::Vec2 anchor, eng::Vec2 size, en
   auto& r = obj.add<eng::UiRect>();
   r.setAnchors(anchor, anchor);
   r.setSize(size);
-  r.setAnchoredPosition(pos);
+  r.setAnchorOffset(pos);
   return r;
 }
 
@@ -71,7 +71,7 @@ void buildInterface(eng::World& world) {
   popup.add<eng::Canvas>().setSortOrder(1);
   for (; made < kElements; ++made) {
     eng::SceneObject& badge = popup.createChild("badge" + std::to_string(made));
-    addRect(badge, {0.9f, 0.95f}, {60, 60}, {static_cast<float>(made) * -70, 0, 0}).setRaycastTarget(made % 2 == 0);
+    addRect(badge, {0.9f, 0.95f}, {60, 60}, {static_cast<float>(made) * -70, 0, 0}).setCatchesPointer(made % 2 == 0);
     badge.add<eng::UiImage>();
   }
 }
@@ -80,7 +80,7 @@ template <class Query>
 void measure(benchmark::State& state, Query&& query) {
   eng::World world;
   buildInterface(world);
-  eng::EventSystem events(world, kScreen);
+  eng::PointerRouter events(world, kScreen);
   std::vector<eng::SceneObject*> hits;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) query(events, hits);
@@ -96,17 +96,17 @@ void measure(benchmark::State& state, Query&& query) {
 
 // A touch on a button in the middle of a card: a stack of page, card and
 // button on every visible page.
-void BM_RaycastAllOnButton(benchmark::State& state) {
-  measure(state, [](eng::EventSystem& events, std::vector<eng::SceneObject*>& hits) {
-    events.raycastAll({360, 640 - 96}, hits);
+void BM_ElementsAtOnButton(benchmark::State& state) {
+  measure(state, [](eng::PointerRouter& events, std::vector<eng::SceneObject*>& hits) {
+    events.elementsAt({360, 640 - 96}, hits);
     benchmark::DoNotOptimize(hits.data());
   });
 }
 
 // A touch in the margin outside every page: everything is tested, nothing hit.
-void BM_RaycastAllMiss(benchmark::State& state) {
-  measure(state, [](eng::EventSystem& events, std::vector<eng::SceneObject*>& hits) {
-    events.raycastAll({3, 3}, hits);
+void BM_ElementsAtMiss(benchmark::State& state) {
+  measure(state, [](eng::PointerRouter& events, std::vector<eng::SceneObject*>& hits) {
+    events.elementsAt({3, 3}, hits);
     benchmark::DoNotOptimize(hits.data());
   });
 }
@@ -114,7 +114,7 @@ void BM_RaycastAllMiss(benchmark::State& state) {
 // A frame with a press and a release on a button: the event system's whole
 // per-frame work on the busiest frame, with its click.
 void BM_ProcessTap(benchmark::State& state) {
-  measure(state, [](eng::EventSystem& events, std::vector<eng::SceneObject*>& hits) {
+  measure(state, [](eng::PointerRouter& events, std::vector<eng::SceneObject*>& hits) {
     eng::PointerState tap;
     tap.pressed = tap.held = tap.released = true;
     tap.position = {360, 640 - 96};
@@ -126,6 +126,6 @@ void BM_ProcessTap(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RaycastAllOnButton);
-BENCHMARK(BM_RaycastAllMiss);
+BENCHMARK(BM_ElementsAtOnButton);
+BENCHMARK(BM_ElementsAtMiss);
 BENCHMARK(BM_ProcessTap);

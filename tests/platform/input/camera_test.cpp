@@ -17,7 +17,7 @@ class CameraTest : public testing::Test {
     SceneObject& eye = world.create("camera");
     eye.setLocalPosition({1.5f, -2, -10});
     camera = &eye.add<Camera>();
-    camera->orthographicSize = kReferenceSize;
+    camera->halfHeight = kReferenceSize;
   }
   World world;
   Screen screen;  // the reference 1080 x 1920
@@ -46,7 +46,7 @@ TEST_F(CameraTest, MapsTheReferenceScreenOntoTheBoardPlane) {
 TEST_F(CameraTest, WorldToScreenRoundTripsOnOtherScreens) {
   for (const Screen s : {Screen(720, 1280), Screen(1080, 2340), Screen(1536, 2048)}) {
     screen = s;
-    camera->orthographicSize = 8.125f;
+    camera->halfHeight = 8.125f;
     for (const Vec3 p : {Vec3{0, 0, 0}, Vec3{-3.6f, 4.2f, 0}, Vec3{2.4f, -7.9f, 5}}) {
       const Vec3 px = camera->worldToScreen(p);
       EXPECT_FLOAT_EQ(px.z, p.z + 10);

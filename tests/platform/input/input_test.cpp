@@ -87,7 +87,7 @@ class InputWorldSteps : public testing::Test {
     SceneObject& eye = world.create("camera");
     eye.setLocalPosition({2, 3, -10});
     camera = &eye.add<Camera>();
-    camera->orthographicSize = 6.666667f;
+    camera->halfHeight = 6.666667f;
   }
   World world;
   Screen screen;

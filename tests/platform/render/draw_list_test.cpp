@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/world.h"
 
 namespace eng {
@@ -15,10 +15,10 @@ namespace {
 
 class DrawListTest : public ::testing::Test {
  protected:
-  SpriteRenderer& sprite(const std::string& name, int order, float z, SceneObject* parent = nullptr) {
+  SpriteView& sprite(const std::string& name, int order, float z, SceneObject* parent = nullptr) {
     SceneObject& obj = world.create(name, parent);
     obj.setLocalPosition({0, 0, z});
-    auto& s = obj.add<SpriteRenderer>();
+    auto& s = obj.add<SpriteView>();
     s.sprite.texture = "emoji:🍎";
     s.order = order;
     return s;
@@ -54,7 +54,7 @@ TEST_F(DrawListTest, OrderThenFarToNearThenSceneOrder) {
 TEST_F(DrawListTest, LinesAndParticlesTakeTheirPlaceAmongSprites) {
   sprite("tile", 1, 0);
   SceneObject& lineObj = world.create("line");
-  auto& line = lineObj.add<LineRenderer>();
+  auto& line = lineObj.add<LineStrip>();
   line.points = {{0, 0, 0}, {1, 1, 0}};
   line.order = 0;
   SceneObject& burstObj = world.create("burst");
@@ -74,7 +74,7 @@ TEST_F(DrawListTest, LeavesOutWhatIsNotVisible) {
   sprite("under hidden", 0, 0, &hidden);
   sprite("destroyed", 0, 0).object().destroy();
   SceneObject& lineObj = world.create("one-point line");
-  lineObj.add<LineRenderer>().points = {{0, 0, 0}};
+  lineObj.add<LineStrip>().points = {{0, 0, 0}};
   world.create("idle burst").add<ParticleBurst>();
   EXPECT_EQ(names(), (std::vector<std::string>{"shown"}));
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "image_compare.h"
-#include "platform/gfx/line_renderer.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/line_strip.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/camera.h"
 #include "platform/render/backdrop.h"
 #include "platform/scene/world.h"
@@ -19,10 +19,10 @@ namespace {
 
 const std::filesystem::path kReferenceDir = std::filesystem::path(GLYPH_TEST_DATA_DIR) / "render";
 
-SpriteRenderer& addSprite(World& world, const char* name, const char* texture, Vec3 at, float size = 2) {
+SpriteView& addSprite(World& world, const char* name, const char* texture, Vec3 at, float size = 2) {
   SceneObject& obj = world.create(name);
   obj.setLocalPosition(at);
-  auto& sprite = obj.add<SpriteRenderer>();
+  auto& sprite = obj.add<SpriteView>();
   sprite.sprite.texture = texture;
   sprite.sprite.size = {size, size};
   return sprite;
@@ -34,7 +34,7 @@ void buildScene(World& world) {
   SceneObject& cameraObj = world.create("camera");
   cameraObj.setLocalPosition({0, 0, -10});
   auto& camera = cameraObj.add<Camera>();
-  camera.orthographicSize = 5;
+  camera.halfHeight = 5;
   camera.isMain = true;
   auto& backdrop = cameraObj.add<Backdrop>();
   backdrop.top = Color::fromRgba(0xeef3faff);
@@ -55,7 +55,7 @@ void buildScene(World& world) {
   ghost.order = -1;  // behind its neighbours although listed later
 
   SceneObject& lineObj = world.create("line");
-  auto& line = lineObj.add<LineRenderer>();
+  auto& line = lineObj.add<LineStrip>();
   line.points = {{-2.4f, -1.8f, 0}, {0, -3.2f, 0}, {2.4f, -1.8f, 0}};
   line.width = 0.22f;
   line.startColor = Color::fromRgba(0xe8475bff);
@@ -67,7 +67,7 @@ void buildScene(World& world) {
   auto& panelRect = panel.add<UiRect>();
   panelRect.setAnchors({0.5f, 1}, {0.5f, 1});
   panelRect.setPivot({0.5f, 1});
-  panelRect.setAnchoredPosition({0, -90, 0});
+  panelRect.setAnchorOffset({0, -90, 0});
   panelRect.setSize({760, 200});
   auto& panelImage = panel.add<UiImage>();
   panelImage.setColor(Color::fromRgba(0xffffffe6));

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "image_compare.h"
-#include "platform/gfx/line_renderer.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/line_strip.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/camera.h"
 #include "platform/render/backdrop.h"
 #include "platform/scene/world.h"
@@ -23,16 +23,16 @@ constexpr PixelSize kSize{90, 160};
 struct Scene {
   Camera* camera = nullptr;
   Backdrop* backdrop = nullptr;
-  SpriteRenderer* glow = nullptr;     // leading: under everything
-  SpriteRenderer* lowGlow = nullptr;  // leading too
-  LineRenderer* line = nullptr;       // ends the leading run
-  SpriteRenderer* tile = nullptr;     // over the line
+  SpriteView* glow = nullptr;     // leading: under everything
+  SpriteView* lowGlow = nullptr;  // leading too
+  LineStrip* line = nullptr;      // ends the leading run
+  SpriteView* tile = nullptr;     // over the line
 };
 
-SpriteRenderer& addSprite(World& world, const char* texture, Vec3 at, float size, int order) {
+SpriteView& addSprite(World& world, const char* texture, Vec3 at, float size, int order) {
   SceneObject& obj = world.create(texture);
   obj.setLocalPosition(at);
-  auto& sprite = obj.add<SpriteRenderer>();
+  auto& sprite = obj.add<SpriteView>();
   sprite.sprite.texture = texture;
   sprite.sprite.size = {size, size};
   sprite.order = order;
@@ -44,7 +44,7 @@ Scene buildScene(World& world) {
   SceneObject& cameraObj = world.create("camera");
   cameraObj.setLocalPosition({0, 0, -10});
   s.camera = &cameraObj.add<Camera>();
-  s.camera->orthographicSize = 5;
+  s.camera->halfHeight = 5;
   s.camera->isMain = true;
   s.backdrop = &cameraObj.add<Backdrop>();
   s.backdrop->top = Color::fromRgba(0xf5f8fdff);
@@ -55,7 +55,7 @@ Scene buildScene(World& world) {
   s.lowGlow = &addSprite(world, "emoji:⚪", {1.5f, -2, 0}, 3, -100);
   s.lowGlow->silhouette = true;
   s.lowGlow->color = Color::fromRgba(0x9db4e080);
-  s.line = &world.create("line").add<LineRenderer>();
+  s.line = &world.create("line").add<LineStrip>();
   s.line->points = {{-2, -3, 0}, {2, 3, 0}};
   s.line->width = 0.3f;
   s.line->startColor = s.line->endColor = Color::fromRgba(0x5b7cfaff);
@@ -111,8 +111,7 @@ TEST(StillLayer, FramesFromTheKeptBottomLookAsFramesDrawnInFull) {
       const auto diff = testing::compareImages(headless.target->capture(), drawnAfresh(world), 1);
       ASSERT_TRUE(diff.sameSize);
       ASSERT_EQ(diff.fractionOfPixelsOff, 0) << "frame " << frame << " of the step";
-      const int glows =
-          (s.glow->object().activeInHierarchy() ? 1 : 0) + (s.lowGlow->object().activeInHierarchy() ? 1 : 0);
+      const int glows = (s.glow->object().activeInTree() ? 1 : 0) + (s.lowGlow->object().activeInTree() ? 1 : 0);
       EXPECT_EQ(headless.renderer->lastFrame().sprites, glows + 1);
     }
   }

@@ -15,7 +15,7 @@ TEST(WorldView, AgreesWithTheCameraOnEveryScreenShape) {
   SceneObject& obj = world.create("camera");
   obj.setLocalPosition({1.5f, -2, -10});
   auto& camera = obj.add<Camera>();
-  camera.orthographicSize = 6.666667f;
+  camera.halfHeight = 6.666667f;
   for (const PixelSize size :
        {PixelSize{1080, 1920}, PixelSize{540, 960}, PixelSize{1536, 2048}, PixelSize{800, 600}}) {
     const WorldView view = WorldView::of(camera, size);

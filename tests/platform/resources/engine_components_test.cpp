@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/input/camera.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/shapes/box_shape.h"
@@ -34,12 +34,12 @@ TEST(EngineComponents, LoadUnderTheirNamesWithEveryField) {
   ASSERT_TRUE(added.ok()) << added.errors.at(0).text();
 
   const Camera& camera = *world.find("Main Camera")->get<Camera>();
-  EXPECT_FLOAT_EQ(camera.orthographicSize, 6.666667f);
+  EXPECT_FLOAT_EQ(camera.halfHeight, 6.666667f);
   EXPECT_TRUE(camera.isMain);
   EXPECT_EQ(camera.background, Color::fromRgba(0x202830ff));
 
   SceneObject& tile = *world.find("tile");
-  const SpriteRenderer& sprite = *tile.get<SpriteRenderer>();
+  const SpriteView& sprite = *tile.get<SpriteView>();
   EXPECT_EQ(sprite.sprite.texture, "emoji:🍎");
   EXPECT_EQ(sprite.color.a, 0.5f);
   EXPECT_EQ(sprite.order, 3);
@@ -49,7 +49,7 @@ TEST(EngineComponents, LoadUnderTheirNamesWithEveryField) {
   EXPECT_EQ(tile.get<CircleShape>()->radius, 0.75f);
   EXPECT_FALSE(tile.get<CircleShape>()->enabled());
   EXPECT_EQ(tile.get<PolygonShape>()->points.size(), 3u);
-  const LineRenderer& line = *tile.get<LineRenderer>();
+  const LineStrip& line = *tile.get<LineStrip>();
   EXPECT_EQ(line.points, (std::vector<Vec3>{{0, 0, 0}, {1, 1, 2}}));
   EXPECT_EQ(line.width, 0.2f);
   EXPECT_EQ(line.startColor, Color::red());
@@ -67,7 +67,7 @@ TEST(EngineComponents, LoadUnderTheirNamesWithEveryField) {
   EXPECT_EQ(rect.anchorMax(), (Vec2{1, 1}));
   EXPECT_EQ(rect.pivot(), (Vec2{0.5f, 1}));
   EXPECT_EQ(rect.size(), (Vec2{-40, 60}));
-  EXPECT_EQ(rect.anchoredPosition(), Vec3(0, -20, 0));
+  EXPECT_EQ(rect.anchorOffset(), Vec3(0, -20, 0));
   EXPECT_EQ(bar.get<UiImage>()->cornerRadius(), 12);
   EXPECT_TRUE(bar.get<UiImage>()->fillsWithColor());
   const UiSlider& slider = *bar.get<UiSlider>();
@@ -75,7 +75,7 @@ TEST(EngineComponents, LoadUnderTheirNamesWithEveryField) {
   EXPECT_EQ(slider.fill(), fill);
   EXPECT_EQ(slider.value(), 0.25f);
   EXPECT_EQ(fill->anchorMax().x, 0.25f);  // the value reached the bound fill
-  EXPECT_FALSE(fill->raycastTarget());
+  EXPECT_FALSE(fill->catchesPointer());
 
   const UiText& title = *world.find("Canvas/title")->get<UiText>();
   EXPECT_EQ(title.text(), "LEVEL 1");
@@ -92,8 +92,8 @@ TEST(EngineComponents, LoadUnderTheirNamesWithEveryField) {
   EXPECT_EQ(toggle.onObject(), music.find("on"));
   EXPECT_EQ(toggle.offObject(), music.find("off"));
   EXPECT_FALSE(toggle.isOn());
-  EXPECT_FALSE(music.find("on")->activeSelf());
-  EXPECT_TRUE(music.find("off")->activeSelf());
+  EXPECT_FALSE(music.find("on")->activeFlag());
+  EXPECT_TRUE(music.find("off")->activeFlag());
   EXPECT_EQ(music.get<AnimatedSwitch>()->motion, AnimatedSwitch::Motion::Rock);
   EXPECT_EQ(music.get<AnimatedSwitch>()->amplitude, 8);
   EXPECT_EQ(music.get<AnimatedSwitch>()->period, 2);

@@ -129,7 +129,7 @@ TEST_F(SceneLoaderTest, ReadsEveryKindOfValueAndBindsReferencesIntoTheLoadedObje
   EXPECT_EQ(board->localPosition(), Vec3(1, 2, 3));
   EXPECT_EQ(board->localScale(), Vec3(2, 2, 2));
   EXPECT_EQ(board->localRotation(), 90);
-  EXPECT_FALSE(world.find("Game/Finger")->activeSelf());
+  EXPECT_FALSE(world.find("Game/Finger")->activeFlag());
   EXPECT_FALSE(world.find("Game/Board/b")->get<Piece>()->enabled());
 
   const Board& b = *board->get<Board>();
@@ -185,7 +185,7 @@ TEST_F(SceneLoaderTest, IncludedFilesLandWhereTheyAreIncludedAndShareReferences)
   SceneObject* levels = world.find("Levels");
   ASSERT_EQ(levels->childCount(), 2u);
   EXPECT_EQ(levels->child(0).name(), "level_a");
-  EXPECT_FALSE(levels->child(0).activeSelf());
+  EXPECT_FALSE(levels->child(0).activeFlag());
   Piece* tile = world.find("Levels/level_a/tile")->get<Piece>();
   EXPECT_EQ(tile->row, 4);
   EXPECT_EQ(tile->highlight, world.find("Caption"));  // a level file reaching into the interface file
@@ -225,8 +225,8 @@ TEST_F(SceneLoaderTest, TemplateCopiesGetTheirOwnReferencesAndState) {
   one.find("t1")->get<Piece>()->row = 9;
   EXPECT_EQ(two.find("t1")->get<Piece>()->row, 1);
   EXPECT_EQ(field->find("t1")->get<Piece>()->row, 1);
-  EXPECT_TRUE(one.activeSelf());
-  EXPECT_FALSE(two.activeSelf());
+  EXPECT_TRUE(one.activeFlag());
+  EXPECT_FALSE(two.activeFlag());
   // The template stays outside the world and untouched by its copies' lives.
   EXPECT_EQ(field->find("t0")->get<Piece>()->rowAtAwake, -1);
   EXPECT_EQ(one.find("t0")->get<Piece>()->rowAtAwake, 0);

@@ -34,7 +34,7 @@ TEST(Engine, OffersItsServicesToComponents) {
   EXPECT_EQ(&observer.services().get<Clock>(), &engine.clock());
   EXPECT_EQ(&observer.services().get<Tweens>(), &engine.tweens());
   EXPECT_EQ(&observer.services().get<KeyValueStore>(), &engine.store());
-  EXPECT_EQ(&observer.services().get<EventSystem>(), &engine.events());
+  EXPECT_EQ(&observer.services().get<PointerRouter>(), &engine.events());
   EXPECT_EQ(&observer.services().get<RandomSeeds>(), &engine.seeds());
 }
 

@@ -108,7 +108,7 @@ TEST(SceneObject, DestroyWhileIteratingIsDeferredAndInert) {
   parent.forEachChild([](SceneObject& c) { c.destroy(); });
   EXPECT_EQ(parent.childCount(), 4u);
   EXPECT_FALSE(second);
-  EXPECT_FALSE(parent.child(0).activeInHierarchy());
+  EXPECT_FALSE(parent.child(0).activeInTree());
   EXPECT_EQ(parent.findChild("c2"), nullptr);
   world.flushDestroyed();
   EXPECT_EQ(parent.childCount(), 0u);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/scene/world.h"
 #include "platform/shapes/box_shape.h"
 #include "platform/shapes/circle_shape.h"
@@ -117,8 +117,8 @@ TEST_F(Overlap, HighestDrawingOrderWinsThenLastInSceneOrder) {
   EXPECT_EQ(pointQuery(world, p), &b);  // all at order 0: b is last
   EXPECT_EQ(pointQueryAll(world, p), (std::vector<Shape*>{&b, &c, &a}));
 
-  a.object().add<SpriteRenderer>().order = 5;
-  c.object().add<SpriteRenderer>().order = -1;
+  a.object().add<SpriteView>().order = 5;
+  c.object().add<SpriteView>().order = -1;
   EXPECT_EQ(pointQuery(world, p), &a);
   EXPECT_EQ(pointQueryAll(world, p), (std::vector<Shape*>{&a, &b, &c}));
 

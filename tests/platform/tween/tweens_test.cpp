@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/sprite_view.h"
 #include "platform/tween/sprite_tweens.h"
 #include "tween_fixture.h"
 
@@ -163,7 +163,7 @@ TEST_F(TweensTest, DestroyingTheTargetKillsItsTweensSilently) {
 }
 
 TEST_F(TweensTest, AComponentTweenDiesWithItsComponent) {
-  auto& renderer = tile.add<SpriteRenderer>();
+  auto& renderer = tile.add<SpriteView>();
   renderer.color = Color::red();
   Tween t = tweenFade(tweens, renderer, 0, 1).ease(Ease::Linear);
   frames(5);
@@ -174,14 +174,14 @@ TEST_F(TweensTest, AComponentTweenDiesWithItsComponent) {
   EXPECT_EQ(renderer.color.r, 0.5f);
   renderer.destroy();
   EXPECT_FALSE(t.isActive());
-  EXPECT_TRUE(tile.activeInHierarchy());
+  EXPECT_TRUE(tile.activeInTree());
 }
 
 // The shape of a user-interface rectangle, for the generic property tween.
 class Rect : public ComponentOf<Rect> {
  public:
-  Vec2 anchoredPosition() const { return pos_; }
-  void setAnchoredPosition(Vec2 p) { pos_ = p; }
+  Vec2 anchorOffset() const { return pos_; }
+  void setAnchorOffset(Vec2 p) { pos_ = p; }
 
  private:
   Vec2 pos_{200, 40};
@@ -189,15 +189,14 @@ class Rect : public ComponentOf<Rect> {
 
 TEST_F(TweensTest, AccessorPairsTweenAnyValue) {
   Rect& rect = tile.add<Rect>();
-  tweens.to(rect, property(rect, &Rect::anchoredPosition, &Rect::setAnchoredPosition), Vec2{0, 40}, 0.8f)
-      .ease(Ease::OutQuart);
-  auto& renderer = tile.add<SpriteRenderer>();
+  tweens.to(rect, property(rect, &Rect::anchorOffset, &Rect::setAnchorOffset), Vec2{0, 40}, 0.8f).ease(Ease::OutQuart);
+  auto& renderer = tile.add<SpriteView>();
   tweenColor(tweens, renderer, Color{0, 0, 1, 1}, 0.4f).ease(Ease::Linear);
   frames(2);
   EXPECT_NEAR(renderer.color.r, 0.5f, 1e-5f);
   EXPECT_NEAR(renderer.color.b, 1.0f, 1e-5f);
   frames(6);
-  EXPECT_EQ(rect.anchoredPosition(), (Vec2{0, 40}));
+  EXPECT_EQ(rect.anchorOffset(), (Vec2{0, 40}));
   EXPECT_EQ(renderer.color, (Color{0, 0, 1, 1}));
 }
 

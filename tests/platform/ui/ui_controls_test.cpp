@@ -40,23 +40,23 @@ TEST(UiSwitch, ShowsExactlyTheChildOfItsState) {
   SceneObject& off = toggle.createChild("toggle_off");
   auto& sw = toggle.add<UiSwitch>();
   sw.setTargets(&on, &off);
-  EXPECT_TRUE(on.activeSelf());
-  EXPECT_FALSE(off.activeSelf());
+  EXPECT_TRUE(on.activeFlag());
+  EXPECT_FALSE(off.activeFlag());
 
   sw.setOn(false);
-  EXPECT_FALSE(on.activeSelf());
-  EXPECT_TRUE(off.activeSelf());
+  EXPECT_FALSE(on.activeFlag());
+  EXPECT_TRUE(off.activeFlag());
   sw.toggle();
   sw.toggle();
   EXPECT_FALSE(sw.isOn());
-  EXPECT_FALSE(on.activeSelf());
-  EXPECT_TRUE(off.activeSelf());
+  EXPECT_FALSE(on.activeFlag());
+  EXPECT_TRUE(off.activeFlag());
 
   // A copy switches its own children, not the template's.
   SceneObject& copy = ui.world.adopt(toggle.instantiate(), ui.canvasObject);
   copy.get<UiSwitch>()->setOn(true);
-  EXPECT_TRUE(copy.findChild("toggle_on")->activeSelf());
-  EXPECT_FALSE(on.activeSelf());
+  EXPECT_TRUE(copy.findChild("toggle_on")->activeFlag());
+  EXPECT_FALSE(on.activeFlag());
 }
 
 TEST(AnimatedSwitch, PulsesOnlyWhileEnabledAndLeavesTheObjectsScaleAlone) {

@@ -6,7 +6,7 @@
 
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 
@@ -38,7 +38,7 @@ class UiWorld {
     r.setAnchors(layout.anchorMin, layout.anchorMax);
     r.setPivot(layout.pivot);
     r.setSize(layout.size);
-    r.setAnchoredPosition(layout.position);
+    r.setAnchorOffset(layout.position);
     return obj;
   }
   // A rect with a plain-colour image, the usual panel.
@@ -55,7 +55,7 @@ class UiWorld {
   static Vec2 px(float x, float y) { return {x * 0.5f, y * 0.5f}; }
 
   World world;
-  EventSystem events;
+  PointerRouter events;
   SceneObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
 };

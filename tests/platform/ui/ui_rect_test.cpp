@@ -74,8 +74,8 @@ TEST(UiRect, ChildrenFollowTheirParentsRectAndScale) {
 TEST(UiRect, KeepsTheDepthOfItsAnchoredPosition) {
   UiWorld ui;
   auto& rect = *ui.rect(*ui.canvasObject, "r", {}).get<UiRect>();
-  rect.setAnchoredPosition({200, -5, 3});
-  EXPECT_EQ(rect.anchoredPosition(), Vec3(200, -5, 3));
+  rect.setAnchorOffset({200, -5, 3});
+  EXPECT_EQ(rect.anchorOffset(), Vec3(200, -5, 3));
   EXPECT_NEAR(rect.screenFrame(UiWorld::kScreen).screenBounds().center().x, 370, 1e-3);
 }
 

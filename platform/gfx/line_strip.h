@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class LineRenderer : public ComponentOf<LineRenderer> {
+class LineStrip : public ComponentOf<LineStrip> {
  public:
   std::vector<Vec3> points;  // world space; the point count is points.size()
   float width = 0.1f;        // world units

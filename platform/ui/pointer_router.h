@@ -20,12 +20,12 @@ class UiButton;
 
 // Reads the world it is given, which must outlive it (the frame loop owns
 // both and provides this one to the world's components as a service).
-class EventSystem {
+class PointerRouter {
  public:
-  explicit EventSystem(const World& world, Vec2 screenSizePx = Canvas::kReferenceSize)
+  explicit PointerRouter(const World& world, Vec2 screenSizePx = Canvas::kReferenceSize)
       : world_(world), screen_(screenSizePx) {}
-  EventSystem(const EventSystem&) = delete;
-  EventSystem& operator=(const EventSystem&) = delete;
+  PointerRouter(const PointerRouter&) = delete;
+  PointerRouter& operator=(const PointerRouter&) = delete;
 
   // The screen the canvases cover; the frame loop keeps it current.
   Vec2 screenSize() const { return screen_; }
@@ -34,9 +34,9 @@ class EventSystem {
   // Every element under the point that takes hits, topmost first: later
   // canvases over earlier ones, later siblings over earlier ones, children
   // over their parents.
-  std::vector<SceneObject*> raycastAll(Vec2 screenPx) const;
+  std::vector<SceneObject*> elementsAt(Vec2 screenPx) const;
   // The same into a caller's list (cleared first), for per-frame callers.
-  void raycastAll(Vec2 screenPx, std::vector<SceneObject*>& out) const;
+  void elementsAt(Vec2 screenPx, std::vector<SceneObject*>& out) const;
   bool isPointerOverUi(Vec2 screenPx) const;
   // At the pointer position of the last process() call.
   bool isPointerOverUi() const { return hasPointer_ && isPointerOverUi(lastPointer_); }

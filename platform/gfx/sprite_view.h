@@ -7,11 +7,11 @@
 
 namespace eng {
 
-class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+class SpriteView : public ComponentOf<SpriteView> {
  public:
-  Sprite sprite;        // empty: nothing is drawn
-  Color color;          // tint, multiplied with the picture; alpha fades
-  int order = 0;        // drawing order: higher draws later (on top)
+  Sprite sprite;            // empty: nothing is drawn
+  Color color;              // tint, multiplied with the picture; alpha fades
+  int order = 0;            // drawing order: higher draws later (on top)
   bool silhouette = false;  // draw only the picture's shape, filled with color
 
   // Drawn when the component is enabled on an active object and has a sprite.

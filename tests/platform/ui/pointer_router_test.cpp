@@ -1,4 +1,4 @@
-#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_router.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::vector<std::string> names(const std::vector<SceneObject*>& hits) {
   return out;
 }
 
-TEST(EventSystem, ListsEveryHitTopmostFirstAcrossCanvasesAndSiblings) {
+TEST(PointerRouter, ListsEveryHitTopmostFirstAcrossCanvasesAndSiblings) {
   UiWorld ui;
   SceneObject& page = ui.panel(*ui.canvasObject, "page", kFullScreen);
   ui.box(page, "first", 500, 500);
@@ -46,9 +46,9 @@ TEST(EventSystem, ListsEveryHitTopmostFirstAcrossCanvasesAndSiblings) {
   nested.get<Canvas>()->setScaleFactor(0.5f);
   ui.box(nested, "nested box", 515, 515);
 
-  EXPECT_EQ(names(ui.events.raycastAll(UiWorld::px(515, 515))),
+  EXPECT_EQ(names(ui.events.elementsAt(UiWorld::px(515, 515))),
             (std::vector<std::string>{"nested box", "top box", "inner", "second", "first", "page", "back panel"}));
-  EXPECT_EQ(names(ui.events.raycastAll(UiWorld::px(900, 900))),
+  EXPECT_EQ(names(ui.events.elementsAt(UiWorld::px(900, 900))),
             (std::vector<std::string>{"far", "page", "back panel"}));
   EXPECT_TRUE(ui.events.isPointerOverUi(UiWorld::px(10, 10)));
 }
@@ -59,12 +59,12 @@ struct IgnoreCase {
   std::vector<std::string> hits;
 };
 
-TEST(EventSystem, IgnoresWhatIsInactiveHiddenOrNotATarget) {
+TEST(PointerRouter, IgnoresWhatIsInactiveHiddenOrNotATarget) {
   const IgnoreCase cases[] = {
       {"untouched", [](SceneObject&) {}, {"child", "target", "floor"}},
       {"inactive object", [](SceneObject& t) { t.setActive(false); }, {"floor"}},
       {"inactive parent", [](SceneObject& t) { t.parent()->setActive(false); }, {"floor"}},
-      {"not a raycast target", [](SceneObject& t) { t.get<UiRect>()->setRaycastTarget(false); }, {"child", "floor"}},
+      {"not catching the pointer", [](SceneObject& t) { t.get<UiRect>()->setCatchesPointer(false); }, {"child", "floor"}},
       {"image disabled", [](SceneObject& t) { t.get<UiImage>()->setEnabled(false); }, {"child", "floor"}},
       {"scaled to zero",
        [](SceneObject& t) {
@@ -86,7 +86,7 @@ TEST(EventSystem, IgnoresWhatIsInactiveHiddenOrNotATarget) {
     under.add<Canvas>().setSortOrder(-1);
     ui.panel(under, "floor", kFullScreen);
     c.change(target);
-    EXPECT_EQ(names(ui.events.raycastAll(UiWorld::px(300, 300))), c.hits);
+    EXPECT_EQ(names(ui.events.elementsAt(UiWorld::px(300, 300))), c.hits);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_router.h"
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -7,13 +7,13 @@
 
 namespace eng {
 
-std::vector<SceneObject*> EventSystem::raycastAll(Vec2 screenPx) const {
+std::vector<SceneObject*> PointerRouter::elementsAt(Vec2 screenPx) const {
   std::vector<SceneObject*> hits;
-  raycastAll(screenPx, hits);
+  elementsAt(screenPx, hits);
   return hits;
 }
 
-void EventSystem::raycastAll(Vec2 screenPx, std::vector<SceneObject*>& out) const {
+void PointerRouter::elementsAt(Vec2 screenPx, std::vector<SceneObject*>& out) const {
   out.clear();
   list_.rebuild(world_, screen_);
   const auto& elements = list_.elements();
@@ -21,14 +21,14 @@ void EventSystem::raycastAll(Vec2 screenPx, std::vector<SceneObject*>& out) cons
     if (it->takesHits() && it->frame.contains(screenPx)) out.push_back(it->object);
 }
 
-bool EventSystem::isPointerOverUi(Vec2 screenPx) const {
+bool PointerRouter::isPointerOverUi(Vec2 screenPx) const {
   list_.rebuild(world_, screen_);
   for (const UiElement& e : list_.elements())
     if (e.takesHits() && e.frame.contains(screenPx)) return true;
   return false;
 }
 
-UiButton* EventSystem::buttonAt(Vec2 screenPx) const {
+UiButton* PointerRouter::buttonAt(Vec2 screenPx) const {
   list_.rebuild(world_, screen_);
   const auto& elements = list_.elements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
@@ -43,11 +43,11 @@ UiButton* EventSystem::buttonAt(Vec2 screenPx) const {
   return nullptr;
 }
 
-void EventSystem::setPressFeedback(UiButton& button, bool down) const {
+void PointerRouter::setPressFeedback(UiButton& button, bool down) const {
   if (UiRect* rect = button.object().get<UiRect>()) rect->effects.pressScale = down ? button.pressedScale() : 1.0f;
 }
 
-void EventSystem::process(const PointerState& pointer) {
+void PointerRouter::process(const PointerState& pointer) {
   lastPointer_ = pointer.position;
   hasPointer_ = true;
 
