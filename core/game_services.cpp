@@ -1,6 +1,8 @@
 #include "core/game_services.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "analytics/network_utils.h"
@@ -54,9 +56,31 @@ std::filesystem::path recordFile(const eng::Engine& engine, std::string_view nam
   return dir ? *dir / name : std::filesystem::path{};
 }
 
-eng::RecordingAnalytics::Options analyticsOptions(const eng::Engine& engine) {
+// The stand-in's start-up answer, by the setting's word; an unknown word
+// is said on the log and answers available, as a phone mostly does.
+eng::DependencyStatus checkStatus(eng::Engine& engine) {
+  static constexpr std::pair<std::string_view, eng::DependencyStatus> kWords[] = {
+      {"available", eng::DependencyStatus::Available},
+      {"disabled", eng::DependencyStatus::UnavailableDisabled},
+      {"invalid", eng::DependencyStatus::UnavailableInvalid},
+      {"missing", eng::DependencyStatus::UnavailableMissing},
+      {"permission", eng::DependencyStatus::UnavailablePermission},
+      {"update_required", eng::DependencyStatus::UnavailableUpdateRequired},
+      {"updating", eng::DependencyStatus::UnavailableUpdating},
+      {"other", eng::DependencyStatus::UnavailableOther},
+  };
+  const std::string word = engine.settings().getString(GameServices::kCheckStatusKey, "available");
+  for (const auto& [name, status] : kWords)
+    if (word == name) return status;
+  engine.log().warning("settings: " + std::string(GameServices::kCheckStatusKey) + " '" + word +
+                       "' is not a start-up answer; the analytics service answers available");
+  return eng::DependencyStatus::Available;
+}
+
+eng::RecordingAnalytics::Options analyticsOptions(eng::Engine& engine) {
   eng::RecordingAnalytics::Options o;
   o.file = recordFile(engine, GameServices::kAnalyticsRecord);
+  o.status = checkStatus(engine);
   return o;
 }
 
@@ -67,8 +91,8 @@ eng::RecordingSocial::Options socialOptions(const eng::Engine& engine) {
 }
 
 std::unique_ptr<eng::HttpClient> makeHttp(eng::Engine& engine, eng::CurlGlobal& curl, const eng::PostToMain& post) {
-  auto curlClient = std::make_unique<eng::CurlHttpClient>(curl, engine.log(), post,
-                                                          eng::CurlHttpClient::Options::fromSettings(engine.settings()));
+  auto curlClient = std::make_unique<eng::CurlHttpClient>(
+      curl, engine.log(), post, eng::CurlHttpClient::Options::fromSettings(engine.settings()));
   if (engine.options().network) return curlClient;
   return std::make_unique<eng::LoopbackOnlyHttpClient>(std::move(curlClient), post);
 }

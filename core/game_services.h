@@ -35,6 +35,8 @@ class GameServices {
   static constexpr std::string_view kAnalyticsRecord = "analytics.jsonl";
   static constexpr std::string_view kSocialRecord = "social.jsonl";
   static constexpr std::string_view kMarketingRecord = "marketing.jsonl";
+  // The setting that says how the analytics stand-in's start-up check ends.
+  static constexpr std::string_view kCheckStatusKey = "analytics_check_status";
 
   // engine must outlive the services.
   explicit GameServices(eng::Engine& engine);

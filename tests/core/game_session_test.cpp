@@ -188,6 +188,20 @@ TEST_F(GameSessionTest, ADeepLinkBecomesTheAttributionBehindItsUserProperties) {
   EXPECT_EQ(names[4], "custom_attribution_confirm");
 }
 
+TEST_F(GameSessionTest, TheAnalyticsCheckAnswersAsTheSettingsSay) {
+  for (const auto& [word, warning] : {std::pair{"missing", "analytics start-up check answered 3"},
+                                      std::pair{"nonsense", "'nonsense' is not a start-up answer"}}) {
+    std::ofstream(dir_.path() / "settings.json") << nlohmann::json{
+        {"tracker_app_id_android", ""},
+        {"netstate_probe_url", ""},
+        {"analytics_check_status", word}}.dump();
+    start();
+    run(1.0f);
+    EXPECT_EQ(capture_->count(warning), 1u) << word;
+    EXPECT_TRUE(hasEvent(analytics(), "game_start")) << "events are delivered whatever the answer";
+  }
+}
+
 TEST(GameSession, WithoutADataDirectoryNothingLeavesTheProcess) {
   eng::Engine engine(eng::EngineOptions::quiet(GLYPH_ASSET_DIR));
   eng::LogCapture log(engine.log());
