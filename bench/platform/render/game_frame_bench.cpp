@@ -11,12 +11,10 @@
 // GLYPH_BENCH_FRAME=file.png keeps a picture of the measured frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "bench/platform/render/frame_bench.h"
 #include "core/field_controller.h"
 #include "core/game_constant.h"
 #include "core/game_manager.h"
@@ -24,36 +22,18 @@
 #include "core/tile_desp.h"
 #include "levels/normallevel_manager.h"
 #include "platform/input/camera.h"
-#include "platform/render/offscreen_target.h"
-#include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sdl_session.h"
 #include "platform/runtime/engine.h"
 
 namespace {
 
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
-constexpr double kShareLimit = 0.25;
+using namespace eng::bench;
+
 constexpr float kStep = 1.0f / 60.0f;
-constexpr eng::PixelSize kReference{1080, 1920};
 // Frames to let the level come in, and for the punches of a link to end.
 constexpr int kSettleFrames = 60;
-constexpr int kWarmUpFrames = 10;
 
-double threadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-eng::EngineOptions quietEngine() {
-  eng::EngineOptions o;
-  o.assetRoot = GLYPH_ASSET_DIR;
-  o.logToStderr = false;
-  o.audio = false;
-  o.seed = 3;
-  return o;
-}
+eng::EngineOptions quietEngine() { return eng::EngineOptions::quiet(GLYPH_ASSET_DIR, 3); }
 
 // The game on a headless engine, started on the first level of the largest
 // board and played through the pointer to the state described above.
@@ -124,26 +104,15 @@ class GameOnBoard {
 // hair on every frame, so that nothing under the board holds still and each
 // frame is painted in full, as while the backdrop is animated.
 void timeBoardFrames(benchmark::State& state, bool stir) {
-  eng::Log log;
-  log.setEchoToStderr(false);
-  auto sdl = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
-  auto target = sdl ? eng::OffscreenTarget::create(kReference, log) : nullptr;
-  if (!target) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
+  HeadlessFrame frame(state);
+  if (!frame.ready()) return;
   GameOnBoard game;
   if (!game.ready()) {
     state.SkipWithError("the game did not reach the board the benchmark assumes");
     return;
   }
-  eng::Renderer renderer(*target, {GLYPH_ASSET_DIR}, log);
-  // The first frames make the pictures; steady frames are what count.
-  for (int i = 0; i < kWarmUpFrames; ++i) {
-    renderer.draw(game.world());
-    renderer.present();
-  }
-  if (const char* keep = std::getenv("GLYPH_BENCH_FRAME")) eng::savePng(target->capture(), keep, log);
+  eng::Renderer renderer(*frame.target, {GLYPH_ASSET_DIR}, frame.log);
+  warmUp(renderer, game.world(), frame);
 
   eng::SceneObject* glow = game.world().find("Backdrop/glow top");
   if (stir && !glow) {
@@ -151,46 +120,22 @@ void timeBoardFrames(benchmark::State& state, bool stir) {
     return;
   }
   const eng::Vec3 glowAt = glow ? glow->localPosition() : eng::Vec3{};
-  const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = threadCpuSeconds();
   bool nudged = false;
-  for (auto _ : state) {
-    if (stir) {
-      nudged = !nudged;
-      glow->setLocalPosition(glowAt + eng::Vec3{nudged ? 0.01f : 0.0f, 0, 0});
-    }
-    renderer.draw(game.world());
-    renderer.present();
-  }
-  const double frames = static_cast<double>(state.iterations());
-  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-  const double cpuPerFrame = (threadCpuSeconds() - cpuStart) / frames;
-  const double share = cpuPerFrame / kFrameBudgetSeconds;
-  state.counters["frame_ms"] = perFrame * 1e3;
-  state.counters["frame_cpu_ms"] = cpuPerFrame * 1e3;
-  state.counters["budget_share"] = share;
-  state.counters["sprites"] = renderer.lastFrame().sprites;
-  state.counters["lines"] = renderer.lastFrame().lines;
-  state.counters["ui_elements"] = renderer.lastFrame().uiElements;
-  state.counters["triangles"] = renderer.lastFrame().triangles;
-  // Google Benchmark first tries a handful of iterations; judge the real run.
+  const auto nudge = [&] {
+    nudged = !nudged;
+    glow->setLocalPosition(glowAt + eng::Vec3{nudged ? 0.01f : 0.0f, 0, 0});
+  };
+  const double share = timeFrames(state, renderer, game.world(), stir ? std::function<void()>(nudge) : nullptr);
   // Painted in full is shown for scale: the game's backdrop holds still.
-  if (!stir && state.iterations() >= 10 && share >= kShareLimit)
-    state.SkipWithError(("a game frame takes " + std::to_string(share * 100) + "% of a 60 Hz frame").c_str());
+  if (!stir) judge(state, share, "a game frame");
 }
 
 // The game's first frame with empty caches, as the program draws it at
 // start-up: every emoji, shape and label on the screen is made. Start-up as
 // a whole is timed by bench/startup.sh; this is the renderer's part of it.
 void BM_GameFirstFrame(benchmark::State& state) {
-  eng::Log log;
-  log.setEchoToStderr(false);
-  auto sdl = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
-  auto target = sdl ? eng::OffscreenTarget::create(kReference, log) : nullptr;
-  if (!target) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
+  HeadlessFrame frame(state);
+  if (!frame.ready()) return;
   eng::Engine engine(quietEngine());
   engine.screen().setSize(kReference.width, kReference.height);
   glyph::GameSession session(engine);
@@ -200,7 +145,7 @@ void BM_GameFirstFrame(benchmark::State& state) {
   }
   engine.frame(kStep);
   for (auto _ : state) {
-    eng::Renderer renderer(*target, {GLYPH_ASSET_DIR}, log);
+    eng::Renderer renderer(*frame.target, {GLYPH_ASSET_DIR}, frame.log);
     renderer.draw(engine.world());
     renderer.present();
   }

@@ -8,21 +8,16 @@
 // GLYPH_BENCH_FRAME=file.png keeps a picture of the measured frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
+#include "bench/platform/render/frame_bench.h"
 #include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
 #include "platform/gfx/sprite_view.h"
 #include "platform/input/camera.h"
 #include "platform/render/backdrop.h"
-#include "platform/render/offscreen_target.h"
-#include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sdl_session.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
@@ -31,16 +26,7 @@
 
 namespace {
 
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
-constexpr double kShareLimit = 0.25;
-constexpr int kWarmUpFrames = 10;
-constexpr eng::PixelSize kReference{1080, 1920};
-
-double threadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using namespace eng::bench;
 
 const char* const kPictures[] = {"🍎", "🐝", "🍯", "🌧️", "☂️", "🐶",    "🦴", "🐱",
                                  "🐟", "🌙", "⭐", "🔑",       "🚪",      "🧦", "👟"};
@@ -117,59 +103,24 @@ void buildBusyBoard(eng::World& world) {
 }
 
 void BM_BusyBoardFrame(benchmark::State& state) {
-  eng::Log log;
-  log.setEchoToStderr(false);
-  auto session = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
-  auto target = session ? eng::OffscreenTarget::create(kReference, log) : nullptr;
-  if (!target) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
-  eng::Renderer renderer(*target, {GLYPH_ASSET_DIR}, log);
+  HeadlessFrame frame(state);
+  if (!frame.ready()) return;
+  eng::Renderer renderer(*frame.target, {GLYPH_ASSET_DIR}, frame.log);
   eng::World world;
   buildBusyBoard(world);
-  // The first frames make the pictures; steady frames are what count.
-  for (int i = 0; i < kWarmUpFrames; ++i) {
-    renderer.draw(world);
-    renderer.present();
-  }
-  if (const char* keep = std::getenv("GLYPH_BENCH_FRAME")) eng::savePng(target->capture(), keep, log);
-
-  const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = threadCpuSeconds();
-  for (auto _ : state) {
-    renderer.draw(world);
-    renderer.present();
-  }
-  const double frames = static_cast<double>(state.iterations());
-  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-  const double cpuPerFrame = (threadCpuSeconds() - cpuStart) / frames;
-  const double share = cpuPerFrame / kFrameBudgetSeconds;
-  state.counters["frame_ms"] = perFrame * 1e3;
-  state.counters["frame_cpu_ms"] = cpuPerFrame * 1e3;
-  state.counters["frame_budget_share"] = share;
-  state.counters["sprites"] = renderer.lastFrame().sprites;
-  state.counters["triangles"] = renderer.lastFrame().triangles;
-  // Google Benchmark first tries a handful of iterations; judge the real run.
-  if (state.iterations() >= 10 && share >= kShareLimit)
-    state.SkipWithError(("a busy frame takes " + std::to_string(share * 100) + "% of a 60 Hz frame").c_str());
+  warmUp(renderer, world, frame);
+  judge(state, timeFrames(state, renderer, world), "a busy frame");
 }
 
 // The same board's first frame with empty caches: every emoji and label is
 // made. Shown for scale; start-up is measured as a whole by startup.sh.
 void BM_BusyBoardFirstFrame(benchmark::State& state) {
-  eng::Log log;
-  log.setEchoToStderr(false);
-  auto session = eng::SdlSession::open(eng::SdlSession::Video::Off, log);
-  auto target = session ? eng::OffscreenTarget::create(kReference, log) : nullptr;
-  if (!target) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
+  HeadlessFrame frame(state);
+  if (!frame.ready()) return;
   eng::World world;
   buildBusyBoard(world);
   for (auto _ : state) {
-    eng::Renderer renderer(*target, {GLYPH_ASSET_DIR}, log);
+    eng::Renderer renderer(*frame.target, {GLYPH_ASSET_DIR}, frame.log);
     renderer.draw(world);
     renderer.present();
   }
