@@ -98,6 +98,14 @@ void Level::markTutorialDone(std::string_view key) {
   if (eng::KeyValueStore* s = store()) glyph::markTutorialDone(*s, key);
 }
 
+void Level::tutorByHint(std::string_view key, const std::function<void()>& hint) {
+  if (tutorialDue(key)) {
+    hint();
+    return;
+  }
+  if (finger) finger->setActive(false);
+}
+
 eng::KeyValueStore* Level::store() const { return world() ? services().find<eng::KeyValueStore>() : nullptr; }
 
 }  // namespace glyph

@@ -11,6 +11,7 @@
 //   };
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "core/game_rng.h"
@@ -84,6 +85,9 @@ class Level : public eng::Component {
   // The tutorial key convention, over the world's store.
   bool tutorialDue(std::string_view key) const;
   void markTutorialDone(std::string_view key);
+  // The tutorial step of the levels whose demonstration is their hint: shows
+  // it while key is due, and keeps the finger hidden once it is learnt.
+  void tutorByHint(std::string_view key, const std::function<void()>& hint);
 
   void awake() override;
 

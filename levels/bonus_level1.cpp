@@ -214,11 +214,7 @@ void BonusLevel1::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
 }
 
 void BonusLevel1::DoTutor() {
-  if (!tutorialDue(GameConstant::BonusLevel1Tutor)) {
-    if (finger) finger->setActive(false);
-    return;
-  }
-  HintLogic();
+  tutorByHint(GameConstant::BonusLevel1Tutor, [this] { HintLogic(); });
 }
 
 void BonusLevel1::OnHintVideoClose(bool result) {

@@ -208,11 +208,7 @@ void BonusLevel2::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
 }
 
 void BonusLevel2::DoTutor() {
-  if (!tutorialDue(GameConstant::BonusLevel2Tutor)) {
-    if (finger) finger->setActive(false);
-    return;
-  }
-  HintLogic();
+  tutorByHint(GameConstant::BonusLevel2Tutor, [this] { HintLogic(); });
 }
 
 void BonusLevel2::OnHintVideoClose(bool result) {

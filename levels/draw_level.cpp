@@ -99,11 +99,7 @@ void DrawLevel::FingerAni(eng::Vec3 clickP) {
 }
 
 void DrawLevel::DoTutor() {
-  if (!tutorialDue(GameConstant::DrawLevelTutor)) {
-    if (finger) finger->setActive(false);
-    return;
-  }
-  HintLogic();
+  tutorByHint(GameConstant::DrawLevelTutor, [this] { HintLogic(); });
 }
 
 void DrawLevel::OnHintVideoClose(bool result) {

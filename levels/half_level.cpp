@@ -235,11 +235,7 @@ void HalfLevel::checkSuccess() {
 // --- tutorial and hint ---
 
 void HalfLevel::DoTutor() {
-  if (!tutorialDue(GameConstant::HalfLevelTutor)) {
-    if (finger) finger->setActive(false);
-    return;
-  }
-  HintLogic();
+  tutorByHint(GameConstant::HalfLevelTutor, [this] { HintLogic(); });
 }
 
 void HalfLevel::OnHintVideoClose(bool result) {

@@ -232,11 +232,7 @@ void ShadowLevel::checkSuccess() {
 // --- tutorial and hint ---
 
 void ShadowLevel::DoTutor() {
-  if (!tutorialDue(GameConstant::ShadowLevelTutor)) {
-    if (finger) finger->setActive(false);
-    return;
-  }
-  HintLogic();
+  tutorByHint(GameConstant::ShadowLevelTutor, [this] { HintLogic(); });
 }
 
 void ShadowLevel::OnHintVideoClose(bool result) {
