@@ -27,12 +27,6 @@ namespace {
 
 constexpr const char* kRightLogo = "right logo";
 constexpr const char* kSpecialLevelIcon = "special level icon";
-constexpr const char* kSpecialLevelBtn = "speciallevelbtn";
-constexpr const char* kIqVideoBtn = "+IQ 30% video";
-constexpr const char* kNoThanksBtn = "nothanksbtn";
-constexpr const char* kNextLevelBtn = "nextlevelbtn";
-constexpr const char* kNextLevelBonus = "nextlevelbonus";
-constexpr const char* kFailButton = "fali content/fail button";
 // The game type the result page's videos are shown under.
 constexpr const char* kVideoGameType = "glyphquiz";
 // The silent readiness query the buttons make before showing a video.

@@ -31,6 +31,15 @@ namespace glyph {
 
 class Finish : public eng::ComponentOf<Finish> {
  public:
+  // The page's buttons, by their names in the layout (the failure button by
+  // its path below the page).
+  static constexpr const char* kSpecialLevelBtn = "speciallevelbtn";
+  static constexpr const char* kIqVideoBtn = "+IQ 30% video";
+  static constexpr const char* kNoThanksBtn = "nothanksbtn";
+  static constexpr const char* kNextLevelBtn = "nextlevelbtn";
+  static constexpr const char* kNextLevelBonus = "nextlevelbonus";
+  static constexpr const char* kFailButton = "fali content/fail button";
+
   static constexpr const char* kProgressKey = "curr_progress";
   static constexpr const char* kTitleIndexKey = "currTitleIndex";
   static constexpr int kNormalIq = 5;

@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "platform/base/vec.h"
-
-namespace glyph {
-class Finish;
-}
+#include "screens/finish.h"
 
 namespace glyph::autoplay {
 
@@ -27,13 +24,16 @@ struct ResultPageView {
   std::vector<ResultButton> buttons;
 };
 
+// The page's buttons as the player tells them apart: by name.
 namespace result_buttons {
-inline constexpr std::string_view kNext = "nextlevelbtn";
-inline constexpr std::string_view kNextBonus = "nextlevelbonus";
-inline constexpr std::string_view kSpecialOffer = "speciallevelbtn";
-inline constexpr std::string_view kIqOffer = "+IQ 30% video";
-inline constexpr std::string_view kNoThanks = "nothanksbtn";
-inline constexpr std::string_view kRetry = "fail button";
+inline constexpr std::string_view kNext = Finish::kNextLevelBtn;
+inline constexpr std::string_view kNextBonus = Finish::kNextLevelBonus;
+inline constexpr std::string_view kSpecialOffer = Finish::kSpecialLevelBtn;
+inline constexpr std::string_view kIqOffer = Finish::kIqVideoBtn;
+inline constexpr std::string_view kNoThanks = Finish::kNoThanksBtn;
+// The failure button's own name, the last step of its path.
+inline constexpr std::string_view kRetry =
+    std::string_view(Finish::kFailButton).substr(std::string_view(Finish::kFailButton).rfind('/') + 1);
 }  // namespace result_buttons
 
 ResultPageView readResultPage(const Finish& page, eng::Vec2 screenSizePx);
