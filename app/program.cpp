@@ -14,6 +14,7 @@
 
 #include "app/autoplay/autoplay_run.h"
 #include "app/frame_pacer.h"
+#include "app/startup_timer.h"
 #include "app/stored_progress.h"
 #include "platform/input/camera.h"
 #include "platform/input/pointer_script.h"
@@ -94,6 +95,7 @@ std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame)
 }  // namespace
 
 int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostream& out, std::ostream& err) {
+  StartupTimer startup;
   std::optional<eng::PointerScript> script;
   if (options.script) {
     script = readScript(*options.script, err);
@@ -129,6 +131,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   if (autoplayLevels) engineOptions.logToStderr = false;
   eng::Engine engine(engineOptions);
   eng::Log& log = engine.log();
+  startup.mark("engine");
 
   // Video only for a window: headless drawing needs no display at all.
   std::unique_ptr<eng::SdlSession> session;
@@ -189,6 +192,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
       return 1;
     }
   }
+  startup.mark("graphics");
   eng::RenderTarget& target = window ? static_cast<eng::RenderTarget&>(*window) : *offscreen;
   const eng::PixelSize startSize = target.pixelSize();
   engine.screen().setSize(startSize.width, startSize.height);
@@ -200,6 +204,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     for (const std::string& e : scene.errors) err << "  " << e << "\n";
     return 1;
   }
+  startup.mark("scene");
   if (script) {
     eng::Camera* camera = eng::Camera::findMain(engine.world());
     engine.input().play(std::move(*script), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
@@ -254,6 +259,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     previous = now;
     engine.frame(plan.fixedDt.value_or(realDt));
     ++frame;
+    if (frame == 1) startup.mark("first update");
 
     const bool lastFrame = quit || (plan.frames && frame == *plan.frames);
     const bool everyShot = plan.shotEvery > 0 && frame % plan.shotEvery == 0;
@@ -265,6 +271,10 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     if (plan.lastShot && lastFrame) writeShot(*plan.lastShot);
     if (keepForAutoplay) autoplay->keepPicture(target.capture());
     renderer.present();
+    if (frame == 1) {
+      startup.mark("first draw");
+      log.info(startup.report());
+    }
     if (window) std::this_thread::sleep_for(pacer.delayAfterPresent(Clock::now()));
   }
 
