@@ -1,14 +1,32 @@
 #include "platform/render/png_file.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
-#include <string>
-
-#include "platform/render/sdl_surface.h"
 
 namespace eng {
+
+namespace {
+
+// libpng's own description of a picture and the state behind it; freed
+// however the reading or writing ends.
+struct PngImage {
+  png_image image;
+
+  PngImage() {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+  }
+  ~PngImage() { png_image_free(&image); }
+  PngImage(const PngImage&) = delete;
+  PngImage& operator=(const PngImage&) = delete;
+
+  std::string why() const { return image.message[0] != '\0' ? std::string(image.message) : "unknown PNG error"; }
+};
+
+static_assert(sizeof(Rgba8) == 4, "pictures are handed to libpng as packed RGBA rows");
+
+}  // namespace
 
 bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log) {
   if (image.empty()) {
@@ -17,21 +35,46 @@ bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log
   }
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  SurfacePtr surface = surfaceFromImage(image);
-  if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
-    log.error("cannot write " + path.string() + ": " + SDL_GetError());
+  PngImage png;
+  png.image.width = static_cast<png_uint_32>(image.width());
+  png.image.height = static_cast<png_uint_32>(image.height());
+  png.image.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&png.image, path.string().c_str(), 0, image.data(), 0, nullptr) == 0) {
+    log.error("cannot write " + path.string() + ": " + png.why());
     return false;
   }
   return true;
 }
 
-std::optional<RgbaImage> loadImageFile(const std::filesystem::path& path, Log& log) {
-  SurfacePtr loaded(IMG_Load(path.string().c_str()));
-  if (!loaded) {
-    log.error("cannot read the picture " + path.string() + ": " + IMG_GetError());
+std::optional<RgbaImage> readPng(const std::filesystem::path& path, std::string& error) {
+  PngImage png;
+  if (png_image_begin_read_from_file(&png.image, path.string().c_str()) == 0) {
+    error = png.why();
     return std::nullopt;
   }
-  return imageFromSurface(*loaded);
+  // Pictures larger than this are no sprite or screenshot of ours, and would
+  // overflow the sizes below.
+  constexpr png_uint_32 kLargestSide = 1u << 14;
+  if (png.image.width == 0 || png.image.height == 0 || png.image.width > kLargestSide ||
+      png.image.height > kLargestSide) {
+    error = "the picture is " + std::to_string(png.image.width) + "x" + std::to_string(png.image.height) +
+            " pixels, outside 1.." + std::to_string(kLargestSide);
+    return std::nullopt;
+  }
+  png.image.format = PNG_FORMAT_RGBA;
+  RgbaImage pixels(static_cast<int>(png.image.width), static_cast<int>(png.image.height));
+  if (png_image_finish_read(&png.image, nullptr, pixels.data(), 0, nullptr) == 0) {
+    error = png.why();
+    return std::nullopt;
+  }
+  return pixels;
+}
+
+std::optional<RgbaImage> loadImageFile(const std::filesystem::path& path, Log& log) {
+  std::string error;
+  auto pixels = readPng(path, error);
+  if (!pixels) log.error("cannot read the picture " + path.string() + ": " + error);
+  return pixels;
 }
 
 }  // namespace eng

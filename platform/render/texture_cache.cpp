@@ -1,7 +1,6 @@
 #include "platform/render/texture_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/render/font_library.h"
+#include "platform/render/png_file.h"
 #include "platform/render/sdl_surface.h"
 
 namespace eng {
@@ -280,11 +280,10 @@ CachedTexture TextureCache::image(std::string_view key, bool silhouette) {
 
   const std::optional<std::filesystem::path> path =
       Resources::isValidPath(key) ? resources_.find(key, Resources::kImageExtensions) : std::nullopt;
-  SurfacePtr loaded(path ? IMG_Load(path->string().c_str()) : nullptr);
-  std::optional<RgbaImage> pixels = loaded ? imageFromSurface(*loaded) : std::nullopt;
+  std::string why = "no such image under " + resources_.root().string();
+  std::optional<RgbaImage> pixels = path ? readPng(*path, why) : std::nullopt;
   ++counts_.fileLoads;
   if (!pixels) {
-    const std::string why = path ? std::string(IMG_GetError()) : "no such image under " + resources_.root().string();
     log_.warning("picture '" + std::string(key) + "' cannot be loaded (" + why + "); a placeholder is drawn");
     return alias(std::move(id), placeholder(), false);
   }

@@ -1,0 +1,68 @@
+#include "platform/render/png_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
+namespace eng {
+namespace {
+
+RgbaImage sample() {
+  RgbaImage image(5, 3);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.at(x, y) = {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7,
+                        static_cast<std::uint8_t>(255 - x * 60)};
+  return image;
+}
+
+TEST(PngFile, WrittenPictureReadsBackPixelForPixelWithItsAlpha) {
+  testing::TempDir dir;
+  Log log;
+  const RgbaImage image = sample();
+  ASSERT_TRUE(savePng(image, dir / "sub/shot.png", log));  // the folder is made
+  const auto back = loadImageFile(dir / "sub/shot.png", log);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->width(), image.width());
+  ASSERT_EQ(back->height(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) EXPECT_EQ(back->at(x, y), image.at(x, y)) << x << "," << y;
+}
+
+TEST(PngFile, FilesThatAreNoPictureAreRefusedWithTheFileNamed) {
+  testing::TempDir dir;
+  Log log;
+  log.setEchoToStderr(false);
+  ASSERT_TRUE(savePng(sample(), dir / "whole.png", log));
+  std::ifstream whole(dir / "whole.png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {{"text.png", "not a picture"}, {"empty.png", ""}, {"cut.png", bytes.substr(0, bytes.size() / 2)}};
+  for (const auto& c : cases) {
+    std::ofstream(dir / c.name, std::ios::binary) << c.content;
+    LogCapture capture(log);
+    EXPECT_FALSE(loadImageFile(dir / c.name, log)) << c.name;
+    EXPECT_TRUE(capture.contains(c.name)) << c.name;
+  }
+  LogCapture capture(log);
+  EXPECT_FALSE(loadImageFile(dir / "missing.png", log));
+  EXPECT_TRUE(capture.contains("missing.png"));
+}
+
+TEST(PngFile, UnwritablePlaceIsAFailureNotACrash) {
+  testing::TempDir dir;
+  Log log;
+  log.setEchoToStderr(false);
+  std::ofstream(dir / "file") << "x";
+  LogCapture capture(log);
+  EXPECT_FALSE(savePng(sample(), dir / "file/shot.png", log));
+  EXPECT_TRUE(capture.contains("cannot write"));
+  EXPECT_FALSE(savePng(RgbaImage{}, dir / "empty.png", log));
+}
+
+}  // namespace
+}  // namespace eng
