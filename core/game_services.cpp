@@ -132,7 +132,6 @@ GameServices::GameServices(eng::Engine& engine)
                                        if (StatisticsController* log = StatisticsController::Instance())
                                          log->LogAdNetstate(state, delay);
                                      }})) {
-  if (!curl_->ready()) engine.log().error("the HTTP library cannot start; every request will fail");
   eng::Services& s = engine.world().services();
   s.provide<eng::OsServices>(*os_);
   s.provide<eng::HttpClient>(*http_);

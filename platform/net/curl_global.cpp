@@ -1,13 +1,16 @@
 #include "platform/net/curl_global.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
 
 namespace eng {
 
-CurlGlobal::CurlGlobal() : ready_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+CurlGlobal::CurlGlobal(std::string fileName) : fileName_(std::move(fileName)) {}
 
-CurlGlobal::~CurlGlobal() {
-  if (ready_) curl_global_cleanup();
+CurlGlobal::~CurlGlobal() = default;
+
+const CurlLibrary* CurlGlobal::library() const {
+  std::call_once(once_, [this] { library_ = CurlLibrary::load(fileName_, why_); });
+  return library_.get();
 }
 
 }  // namespace eng

@@ -1,22 +1,38 @@
-// The process-wide set-up of the HTTP library. It must happen once, before any
-// request and while no other thread runs, so the program (or a test) owns one
-// CurlGlobal for its whole life instead of leaving it to a static initialiser.
+// The process's HTTP library: opened and set up once, on the first request,
+// and taken down when the owner goes. The program (or a test) owns one
+// CurlGlobal for its whole life instead of leaving it to a static.
 #pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace eng {
 
+class CurlLibrary;
+
 class CurlGlobal {
  public:
-  CurlGlobal();
+  static constexpr const char* kLibraryFile = "libcurl.so.4";
+
+  // Opens nothing yet. fileName names the library to open.
+  explicit CurlGlobal(std::string fileName = kLibraryFile);
+  // Every client of this library must be gone.
   ~CurlGlobal();
   CurlGlobal(const CurlGlobal&) = delete;
   CurlGlobal& operator=(const CurlGlobal&) = delete;
 
-  // False when the library refused to start; clients then fail every request.
-  bool ready() const { return ready_; }
+  // The library, opened and set up on the first call from whichever thread
+  // makes it (other callers wait for that); null when it cannot be, and
+  // why() says why. Requests then fail.
+  const CurlLibrary* library() const;
+  const std::string& why() const { return why_; }
 
  private:
-  bool ready_ = false;
+  std::string fileName_;
+  mutable std::once_flag once_;
+  mutable std::unique_ptr<CurlLibrary> library_;
+  mutable std::string why_;
 };
 
 }  // namespace eng

@@ -1,19 +1,32 @@
 #include "platform/net/curl_http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+#include "platform/net/curl_library.h"
 
 namespace eng {
 
 namespace {
 
 struct EasyDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+  void operator()(CURL* handle) const { cleanup(handle); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+// A worker's transfer handle, made on its first request: the library is
+// opened then, on this thread, and never by a client that makes no request.
+EasyHandle openHandle(const CurlGlobal& global, Log& log) {
+  const CurlLibrary* curl = global.library();
+  EasyHandle handle(curl ? curl->easyInit() : nullptr, EasyDeleter{curl ? curl->easyCleanup : nullptr});
+  if (!handle)
+    log.error("http: cannot start the transfer library (" + (curl ? std::string("no transfer handle") : global.why()) +
+              "); requests will fail");
+  return handle;
+}
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
@@ -26,30 +39,31 @@ int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::stop_token*>(user)->stop_requested() ? 1 : 0;
 }
 
-HttpResponse perform(CURL* handle, const std::string& url, long timeoutMs, std::stop_token& stop) {
+HttpResponse perform(const CurlLibrary& curl, CURL* handle, const std::string& url, long timeoutMs,
+                     std::stop_token& stop) {
   HttpResponse response;
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_reset(handle);
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals do not mix with worker threads
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &stop);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl.easyReset(handle);
+  curl.easySetopt(handle, CURLOPT_URL, url.c_str());
+  curl.easySetopt(handle, CURLOPT_HTTPGET, 1L);
+  curl.easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easySetopt(handle, CURLOPT_MAXREDIRS, 5L);
+  curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals do not mix with worker threads
+  curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, &appendBody);
+  curl.easySetopt(handle, CURLOPT_WRITEDATA, &response.body);
+  curl.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
+  curl.easySetopt(handle, CURLOPT_XFERINFODATA, &stop);
+  curl.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
 
-  CURLcode code = curl_easy_perform(handle);
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+  CURLcode code = curl.easyPerform(handle);
+  curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
   if (code != CURLE_OK) {
-    response.error = errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code));
+    response.error = errorText[0] != '\0' ? std::string(errorText) : std::string(curl.easyStrerror(code));
   } else if (response.status >= 400) {
     response.error = "HTTP " + std::to_string(response.status);
   }
@@ -87,8 +101,7 @@ void CurlHttpClient::get(std::string url, Completion done) {
 }
 
 void CurlHttpClient::work(std::stop_token stop) {
-  EasyHandle handle(global_.ready() ? curl_easy_init() : nullptr);
-  if (!handle) log_.error("http: cannot start the transfer library; requests will fail");
+  std::optional<EasyHandle> handle;
   long timeoutMs = std::max(1L, static_cast<long>(options_.timeoutSeconds * 1000.0));
 
   while (true) {
@@ -99,9 +112,10 @@ void CurlHttpClient::work(std::stop_token stop) {
       request = std::move(queue_.front());
       queue_.pop_front();
     }
+    if (!handle) handle = openHandle(global_, log_);
     HttpResponse response;
-    if (handle) {
-      response = perform(handle.get(), request.url, timeoutMs, stop);
+    if (*handle) {
+      response = perform(*global_.library(), handle->get(), request.url, timeoutMs, stop);
     } else {
       response.error = "http transfer library unavailable";
     }

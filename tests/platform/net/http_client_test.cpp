@@ -137,5 +137,21 @@ TEST_F(CurlHttpClientTest, OnlyWebSchemesAreFetched) {
   EXPECT_FALSE(r.ok());
 }
 
+TEST_F(CurlHttpClientTest, WithoutTheLibraryEveryRequestFailsAndTheLogSaysWhy) {
+  const CurlGlobal missing("libno-such-http-library.so.9");
+  LogCapture capture(log_);
+  log_.setEchoToStderr(false);
+  CurlHttpClient client(missing, log_, queue_.poster(), CurlHttpClient::Options{5.0, 1});
+  for (int i = 0; i < 2; ++i) {
+    std::optional<HttpResponse> result;
+    client.get("http://127.0.0.1:9/", [&](HttpResponse r) { result = std::move(r); });
+    ASSERT_TRUE(queue_.runUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->ok());
+    EXPECT_FALSE(result->error.empty());
+  }
+  EXPECT_EQ(missing.library(), nullptr);
+  EXPECT_EQ(capture.count("libno-such-http-library.so.9"), 1u) << "said once, not per request";
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,0 +1,43 @@
+#include "platform/base/shared_library.h"
+
+#include <dlfcn.h>
+
+namespace eng {
+
+namespace {
+
+std::string lastError() {
+  const char* text = dlerror();
+  return text ? text : "unknown error";
+}
+
+}  // namespace
+
+void SharedLibrary::Closer::operator()(void* handle) const { dlclose(handle); }
+
+SharedLibrary::SharedLibrary(void* handle, std::string name) : handle_(handle), name_(std::move(name)) {}
+
+std::optional<SharedLibrary> SharedLibrary::open(const std::string& name, std::string& error) {
+  // Symbols are resolved now, so a missing one is found here rather than
+  // at the first call; they stay local, so nothing else binds to them.
+  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    error = lastError();
+    return std::nullopt;
+  }
+  return SharedLibrary(handle, name);
+}
+
+void* SharedLibrary::find(const char* symbol) {
+  void* address = dlsym(handle_.get(), symbol);
+  if (!address) missing_.emplace_back(symbol);
+  return address;
+}
+
+std::string SharedLibrary::missing() const {
+  std::string text;
+  for (const std::string& name : missing_) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+// A shared library opened while the program runs. The big optional ones
+// (sound mixing, HTTP with its TLS tree) are opened on first use instead of
+// being linked: a linked library is mapped and resolved, with everything it
+// needs, before the game can draw its first frame.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace eng {
+
+class SharedLibrary {
+ public:
+  // The library of that file name (a soname such as "libz.so.1", looked up
+  // where the system keeps its libraries), or empty with the reason in error.
+  static std::optional<SharedLibrary> open(const std::string& name, std::string& error);
+
+  // Points fn at the library's function of that name; false, and the name
+  // kept in missing(), when the library has none.
+  template <class Function>
+  bool bind(Function*& fn, const char* symbol) {
+    static_assert(std::is_function_v<Function>, "only functions are bound");
+    void* address = find(symbol);
+    fn = reinterpret_cast<Function*>(address);
+    return address != nullptr;
+  }
+  // The functions asked for that were not found, comma separated.
+  std::string missing() const;
+  const std::string& name() const { return name_; }
+
+ private:
+  struct Closer {
+    void operator()(void* handle) const;
+  };
+
+  SharedLibrary(void* handle, std::string name);
+  void* find(const char* symbol);
+
+  std::unique_ptr<void, Closer> handle_;
+  std::string name_;
+  std::vector<std::string> missing_;
+};
+
+}  // namespace eng
