@@ -1,7 +1,8 @@
 #include "platform/audio/mixer_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include "platform/audio/mixer_library.h"
 
 namespace eng {
 
@@ -12,28 +13,37 @@ constexpr int kChunkSize = 1024;  // about 23 ms: short enough for taps to feel 
 constexpr int kVoices = 16;
 }  // namespace
 
-MixerDevice::MixerDevice(const std::string& driver) {
+MixerDevice::MixerDevice(const std::string& driver, const std::string& library) {
+  std::string why;
+  mixer_ = MixerLibrary::load(library, why);
+  if (!mixer_) {
+    description_ = "the sound mixer cannot be loaded: " + why;
+    return;
+  }
   if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     description_ = std::string("audio start-up failed: ") + SDL_GetError();
     return;
   }
   subsystem_ = true;
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-    description_ = std::string("no audio device: ") + Mix_GetError();
+  mixer_->init(MIX_INIT_OGG);
+  if (mixer_->openAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+    description_ = std::string("no audio device: ") + SDL_GetError();
     return;
   }
   open_ = true;
-  Mix_AllocateChannels(kVoices);
+  mixer_->allocateChannels(kVoices);
   const char* name = SDL_GetCurrentAudioDriver();
   description_ = std::string("audio driver ") + (name ? name : "unknown");
   silentDriver_ = name && std::string(name) == "dummy";
 }
 
 MixerDevice::~MixerDevice() {
-  if (open_) Mix_CloseAudio();
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (open_) mixer_->closeAudio();
+  if (subsystem_) {
+    mixer_->quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 }
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 #include "platform/audio/sound_manager.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
+
+#include "platform/audio/mixer_library.h"
 
 namespace eng {
 
@@ -13,8 +13,7 @@ constexpr const char* kPlaylistsPath = "Sounds/playlists";
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
-void SoundManager::ChunkFree::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-void SoundManager::MusicFree::operator()(_Mix_Music* m) const { Mix_FreeMusic(m); }
+const MixerLibrary& SoundManager::mix() const { return device_->mixer(); }
 
 SoundManager::SoundManager(const Resources& resources, Options options) : resources_(resources) {
   Log& log = resources_.log();
@@ -22,7 +21,7 @@ SoundManager::SoundManager(const Resources& resources, Options options) : resour
     log.info("sound: audio output not opened; sounds are silent");
     return;
   }
-  device_ = std::make_unique<MixerDevice>(options.driver);
+  device_ = std::make_unique<MixerDevice>(options.driver, options.library);
   if (!device_->open())
     log.warning("sound: " + device_->description() + "; sounds are silent");
   else if (device_->silentDriver())
@@ -31,8 +30,8 @@ SoundManager::SoundManager(const Resources& resources, Options options) : resour
 
 SoundManager::~SoundManager() {
   if (deviceOpen()) {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    mix().haltMusic();
+    mix().haltChannel(-1);
   }
   music_.reset();
   chunks_.clear();
@@ -54,12 +53,12 @@ const std::optional<std::filesystem::path>& SoundManager::soundFile(const std::s
 
 Mix_Chunk* SoundManager::chunk(const std::string& name, const std::filesystem::path& file) {
   if (auto it = chunks_.find(name); it != chunks_.end()) return it->second.get();
-  Mix_Chunk* loaded = Mix_LoadWAV(file.string().c_str());
+  Mix_Chunk* loaded = mix().loadWav(file.string().c_str());
   if (!loaded) {
-    warnOnce("decode:" + name, "sound: cannot decode " + file.filename().string() + ": " + Mix_GetError());
+    warnOnce("decode:" + name, "sound: cannot decode " + file.filename().string() + ": " + SDL_GetError());
     return nullptr;
   }
-  return chunks_.emplace(name, loaded).first->second.get();
+  return chunks_.emplace(name, ChunkPtr(loaded, ChunkFree{mix().freeChunk})).first->second.get();
 }
 
 void SoundManager::play(std::string_view name, float volume) {
@@ -74,12 +73,12 @@ void SoundManager::play(std::string_view name, float volume) {
   Mix_Chunk* c = chunk(key, *file);
   if (!c) return;
   // The voice's volume is set before it starts, so no sample plays too loud.
-  int voice = Mix_GroupAvailable(-1);
-  if (voice < 0) voice = Mix_GroupOldest(-1);
+  int voice = mix().groupAvailable(-1);
+  if (voice < 0) voice = mix().groupOldest(-1);
   if (voice < 0) return;
-  Mix_Volume(voice, mixerVolume(volume));
-  if (Mix_PlayChannel(voice, c, 0) < 0)
-    warnOnce("play:" + key, "sound: cannot play \"" + key + "\": " + Mix_GetError());
+  mix().volume(voice, mixerVolume(volume));
+  if (mix().playChannel(voice, c, 0) < 0)
+    warnOnce("play:" + key, "sound: cannot play \"" + key + "\": " + SDL_GetError());
 }
 
 std::size_t SoundManager::playCount(std::string_view name) const {
@@ -132,16 +131,16 @@ void SoundManager::startTrack() {
   const std::string& track = list->tracks[track_];
   const auto& file = soundFile(track);
   if (!file) return;
-  music_.reset(Mix_LoadMUS(file->string().c_str()));
+  music_ = MusicPtr(mix().loadMusic(file->string().c_str()), MusicFree{mix().freeMusic});
   if (!music_) return warnOnce("decode:" + track, "sound: cannot decode " + file->filename().string());
-  Mix_VolumeMusic(mixerVolume(list->volume));
+  mix().volumeMusic(mixerVolume(list->volume));
   // A single looping track loops inside the mixer, without a gap.
   const bool loopAlone = list->loop && list->tracks.size() == 1;
-  Mix_PlayMusic(music_.get(), loopAlone ? -1 : 1);
+  mix().playMusic(music_.get(), loopAlone ? -1 : 1);
 }
 
 void SoundManager::update() {
-  if (!deviceOpen() || !current_ || Mix_PlayingMusic()) return;
+  if (!deviceOpen() || !current_ || mix().playingMusic()) return;
   const Playlist* list = playlist(*current_);
   if (list->tracks.size() == 1 && list->loop) return;
   if (track_ + 1 < list->tracks.size()) {
@@ -156,7 +155,7 @@ void SoundManager::update() {
 }
 
 void SoundManager::stopAllPlaylists() {
-  if (deviceOpen()) Mix_HaltMusic();
+  if (deviceOpen()) mix().haltMusic();
   music_.reset();
   current_.reset();
 }

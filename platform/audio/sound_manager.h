@@ -24,8 +24,9 @@ namespace eng {
 class SoundManager {
  public:
   struct Options {
-    bool openDevice = true;  // false: never touch the audio system
-    std::string driver;      // an audio driver name; empty: the system's default
+    bool openDevice = true;                           // false: never touch the audio system
+    std::string driver;                               // an audio driver name; empty: the system's default
+    std::string library = MixerDevice::kLibraryFile;  // the mixer library to open
   };
   struct Played {
     std::string name;
@@ -62,13 +63,19 @@ class SoundManager {
 
  private:
   struct ChunkFree {
-    void operator()(Mix_Chunk* c) const;
+    void (*free)(Mix_Chunk*);
+    void operator()(Mix_Chunk* c) const { free(c); }
   };
   struct MusicFree {
-    void operator()(_Mix_Music* m) const;
+    void (*free)(_Mix_Music*);
+    void operator()(_Mix_Music* m) const { free(m); }
   };
+  using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
+  using MusicPtr = std::unique_ptr<_Mix_Music, MusicFree>;
 
   bool deviceOpen() const { return device_ && device_->open(); }
+  // Only while the device is open.
+  const MixerLibrary& mix() const;
   // The file of the sound "Sounds/<name>", looked up once.
   const std::optional<std::filesystem::path>& soundFile(const std::string& name);
   Mix_Chunk* chunk(const std::string& name, const std::filesystem::path& file);
@@ -79,9 +86,9 @@ class SoundManager {
   const Resources& resources_;
   std::unique_ptr<MixerDevice> device_;
   // Declared after the device: sounds are freed before it closes.
-  std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>, std::less<>> chunks_;
+  std::map<std::string, ChunkPtr, std::less<>> chunks_;
   std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;
-  std::unique_ptr<_Mix_Music, MusicFree> music_;
+  MusicPtr music_;
   std::optional<std::map<std::string, Playlist, std::less<>>> playlists_;  // read on first use
   std::optional<std::string> current_;
   std::size_t track_ = 0;

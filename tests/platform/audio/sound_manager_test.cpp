@@ -72,6 +72,22 @@ TEST_P(SoundManagerTest, PlaylistsStartOnceAndStopTogether) {
 INSTANTIATE_TEST_SUITE_P(Device, SoundManagerTest, ::testing::Bool(),
                          [](const auto& each) { return each.param ? "DummyDriver" : "NoDevice"; });
 
+TEST(SoundManagerWithoutMixer, StaysSilentAndSaysWhy) {
+  Log log;
+  log.setEchoToStderr(false);
+  LogCapture capture(log);
+  Resources resources(GLYPH_ASSET_DIR, log);
+  SoundManager sound(resources, {.openDevice = true, .driver = "dummy", .library = "libno-such-mixer.so.7"});
+  EXPECT_FALSE(sound.audible());
+  sound.play("select");
+  sound.playPlaylist("bgm");
+  sound.update();
+  EXPECT_EQ(sound.playCount("select"), 1u);
+  EXPECT_EQ(sound.currentPlaylist(), "bgm");
+  EXPECT_TRUE(capture.contains("the sound mixer cannot be loaded"));
+  EXPECT_TRUE(capture.contains("libno-such-mixer.so.7"));
+}
+
 TEST(Haptics, MediumImpactsAreLoggedAndCounted) {
   Log log;
   log.setEchoToStderr(false);
