@@ -221,7 +221,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     autoplay = std::make_unique<autoplay::AutoplayRun>(engine, run, out);
   }
 
-  eng::Renderer renderer(target, {assets}, log);
+  eng::Renderer renderer(target, {assets, eng::FontFiles::systemDefaults(), data.path() / "cache"}, log);
   FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
   int shotsWritten = 0;
   bool shotFailed = false;

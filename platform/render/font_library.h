@@ -45,6 +45,7 @@ class FontLibrary {
   // The line height of the font at this size; 0 when it is missing.
   int lineHeight(int pointSize, bool bold);
   TTF_Font* emoji();
+  const FontFiles& files() const { return files_; }
 
  private:
   struct Closer {

@@ -82,7 +82,8 @@ Renderer::Renderer(RenderTarget& target, RendererSettings settings, Log& log)
     : target_(target),
       log_(log),
       fonts_(std::move(settings.fonts), log),
-      textures_(target.sdlRenderer(), fonts_, std::move(settings.assetDir), log, target.softwareSurface() != nullptr) {
+      textures_(target.sdlRenderer(), fonts_, std::move(settings.assetDir), log, target.softwareSurface() != nullptr,
+                std::move(settings.pictureCache)) {
   SDL_SetRenderDrawBlendMode(target_.sdlRenderer(), SDL_BLENDMODE_BLEND);
 }
 

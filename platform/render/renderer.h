@@ -30,6 +30,9 @@ struct RendererSettings {
   // Image keys of sprites name files under this folder.
   std::filesystem::path assetDir;
   FontFiles fonts = FontFiles::systemDefaults();
+  // Where pictures made from the fonts are kept for the next launch (see
+  // TextureCache); none when empty.
+  std::filesystem::path pictureCache = {};
 };
 
 struct FrameStats {

@@ -79,6 +79,20 @@ std::uint64_t eightAt(const std::uint8_t* p) {
   return v;
 }
 
+// Thirty-two bytes at once, for the long clear and solid stretches of large
+// shapes.
+using Lanes = std::uint64_t __attribute__((vector_size(32)));
+bool allClear32(const std::uint8_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return (v[0] | v[1] | v[2] | v[3]) == 0;
+}
+bool allSolid32(const std::uint8_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return (v[0] & v[1] & v[2] & v[3]) == kAllSolid;
+}
+
 // Whether any of the eight bytes is 255: whether any byte of the complement
 // is zero.
 bool anySolid(std::uint64_t eight) {
@@ -92,15 +106,39 @@ CoverageShape::CoverageShape(std::vector<std::uint8_t> coverage, int width, int 
   if (width <= 0 || height <= 0 ||
       coverage.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return;
-  coverage_ = std::move(coverage);
+  auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(coverage));
+  coverage_ = *owned;
+  holder_ = std::move(owned);
   width_ = width;
   height_ = height;
+  findRows();
+}
+
+CoverageShape::CoverageShape(std::span<const std::uint8_t> coverage, std::shared_ptr<const void> holder, int width,
+                             int height) {
+  if (width <= 0 || height <= 0 ||
+      coverage.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return;
+  holder_ = std::move(holder);
+  coverage_ = coverage;
+  width_ = width;
+  height_ = height;
+  findRows();
+}
+
+void CoverageShape::findRows() {
+  const int width = width_, height = height_;
   rows_.resize(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* in = coverageRow(y);
     Row& r = rows_[static_cast<std::size_t>(y)];
+    // The clear margins many bytes at a time, then byte by byte.
     int begin = 0, end = width;
+    while (begin + 32 <= width && allClear32(in + begin)) begin += 32;
+    while (begin + 8 <= width && eightAt(in + begin) == 0) begin += 8;
     while (begin < width && in[begin] == 0) ++begin;
+    while (end - 32 >= begin && allClear32(in + end - 32)) end -= 32;
+    while (end - 8 >= begin && eightAt(in + end - 8) == 0) end -= 8;
     while (end > begin && in[end - 1] == 0) --end;
     if (begin == end) continue;
     r.begin = begin;
@@ -117,6 +155,7 @@ CoverageShape::CoverageShape(std::vector<std::uint8_t> coverage, int width, int 
         continue;
       }
       const int start = x;
+      while (x + 32 <= end && allSolid32(in + x)) x += 32;
       while (x + 8 <= end && eightAt(in + x) == kAllSolid) x += 8;
       while (x < end && in[x] == 255) ++x;
       if (x - start > r.solidEnd - r.solidBegin) {

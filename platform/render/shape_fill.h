@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/render/rgba_image.h"
@@ -32,18 +34,24 @@ class CoverageShape {
   // Coverage bytes, rows from the top; an empty shape if they do not fill
   // width x height.
   CoverageShape(std::vector<std::uint8_t> coverage, int width, int height);
+  // The same over bytes kept elsewhere (a file read back), which the holder
+  // keeps valid for as long as the shape lives.
+  CoverageShape(std::span<const std::uint8_t> coverage, std::shared_ptr<const void> holder, int width, int height);
 
   bool empty() const { return rows_.empty(); }
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& coverage() const { return coverage_; }
+  std::span<const std::uint8_t> coverage() const { return coverage_; }
   const std::uint8_t* coverageRow(int y) const {
     return coverage_.data() + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(width_);
   }
   const Row& row(int y) const { return rows_[static_cast<std::size_t>(y)]; }
 
  private:
-  std::vector<std::uint8_t> coverage_;
+  void findRows();
+
+  std::shared_ptr<const void> holder_;
+  std::span<const std::uint8_t> coverage_;
   std::vector<Row> rows_;
   int width_ = 0;
   int height_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/render/font_library.h"
 #include "platform/render/png_file.h"
@@ -26,6 +27,9 @@ constexpr int kLargestEmoji = 1024;
 // Pictures made for one sprite's exact size may be as large as a frame.
 constexpr int kLargestExact = 2048;
 constexpr std::uint32_t kWhite = 0xffffffff;
+// Text changes with play (counters, timers): only what the first two seconds
+// show, the opening page, is kept for the next launch.
+constexpr std::uint64_t kKeptTextFrames = 120;
 constexpr std::size_t kTintsPerPicture = 8;
 
 void whiten(RgbaImage& image) {
@@ -90,7 +94,7 @@ SurfacePtr tintedCopy(SDL_Surface& pixels, std::uint32_t tint) {
 }
 
 // The shape as a white picture, for an SDL texture.
-SurfacePtr whiteShape(const std::vector<std::uint8_t>& alpha, int width, int height) {
+SurfacePtr whiteShape(std::span<const std::uint8_t> alpha, int width, int height) {
   SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!white) return nullptr;
   for (int y = 0; y < height; ++y) {
@@ -106,6 +110,7 @@ SurfacePtr whiteShape(const std::vector<std::uint8_t>& alpha, int width, int hei
 }  // namespace
 
 struct TextureEntry {
+  std::shared_ptr<const void> backing;         // what pixels (below) are kept in, when not their own
   TexturePtr texture;                          // at once for a GPU target, on first use for software
   SurfacePtr pixels;                           // software targets: the decoded picture
   CoverageShape shape;                         // software targets: a white picture's coverage, instead
@@ -117,14 +122,20 @@ struct TextureEntry {
 };
 
 TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log,
-                           bool software)
+                           bool software, std::filesystem::path pictureFolder)
     : renderer_(renderer),
       fonts_(fonts),
       resources_(std::move(assetDir), log),
       log_(log),
       software_(software),
       steadySizes_(kSteadyFrames),
-      steadyTints_(kSteadyFrames) {}
+      steadyTints_(kSteadyFrames),
+      store_(std::move(pictureFolder), log) {
+  if (!store_.enabled()) return;
+  emojiStamp_ = PictureStore::fileStamp(fonts_.files().emoji) + "|";
+  textStamps_[0] = PictureStore::fileStamp(fonts_.files().regular) + "|";
+  textStamps_[1] = PictureStore::fileStamp(fonts_.files().bold) + "|";
+}
 
 TextureCache::~TextureCache() = default;
 
@@ -191,20 +202,59 @@ std::unique_ptr<TextureEntry> TextureCache::makeEntry(SurfacePtr owned) {
   return entry;
 }
 
-std::unique_ptr<TextureEntry> TextureCache::makeShapeEntry(std::vector<std::uint8_t> alpha, int width, int height) {
-  if (!software_) return makeEntry(whiteShape(alpha, width, height));
-  CoverageShape shape(std::move(alpha), width, height);
+std::unique_ptr<TextureEntry> TextureCache::makeShapeEntry(CoverageShape shape) {
   if (shape.empty()) return nullptr;
+  if (!software_) return makeEntry(whiteShape(shape.coverage(), shape.width(), shape.height()));
   auto entry = std::make_unique<TextureEntry>();
   entry->bytes = shape.coverage().size() * 4;  // the picture's decoded size, however compactly kept
-  entry->view.width = width;
-  entry->view.height = height;
+  entry->view.width = shape.width();
+  entry->view.height = shape.height();
   entry->shape = std::move(shape);
   return entry;
 }
 
 std::unique_ptr<TextureEntry> TextureCache::makeEntry(const RgbaImage& image) {
   return makeEntry(argbSurfaceFromImage(image));
+}
+
+std::unique_ptr<TextureEntry> TextureCache::fromStore(const std::string& key) {
+  const std::optional<PictureStore::Stored> stored = store_.find(key);
+  if (!stored) return nullptr;
+  PictureStore::Bytes bytes = store_.read(key);
+  if (!bytes) return nullptr;
+  ++counts_.storedLoads;
+  const int w = stored->width, h = stored->height;
+  if (stored->kind == PictureStore::Kind::Coverage)
+    return makeShapeEntry(CoverageShape(bytes.bytes, std::move(bytes.holder), w, h));
+  // The surface reads the kept bytes where they are. SDL asks for a writable
+  // pointer, but nothing ever draws into a picture.
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bytes.bytes.data()), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+  auto entry = makeEntry(std::move(surface));
+  if (entry) entry->backing = std::move(bytes.holder);
+  return entry;
+}
+
+CoverageShape TextureCache::keepShape(const std::string& key, std::vector<std::uint8_t> alpha, int width, int height) {
+  store_.keep(key, {PictureStore::Kind::Coverage, width, height}, alpha);
+  return CoverageShape(std::move(alpha), width, height);
+}
+
+SurfacePtr TextureCache::keepPicture(const std::string& key, SurfacePtr surface) {
+  if (!store_.enabled() || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return surface;
+  const auto rowBytes = static_cast<std::size_t>(surface->w) * 4;
+  const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+  const PictureStore::Stored shape{PictureStore::Kind::Argb, surface->w, surface->h};
+  if (static_cast<std::size_t>(surface->pitch) == rowBytes) {
+    store_.keep(key, shape, {pixels, rowBytes * static_cast<std::size_t>(surface->h)});
+    return surface;
+  }
+  std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(surface->h));
+  for (int y = 0; y < surface->h; ++y)
+    std::memcpy(&packed[static_cast<std::size_t>(y) * rowBytes],
+                pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch, rowBytes);
+  store_.keep(key, shape, packed);
+  return surface;
 }
 
 SDL_Texture* TextureCache::texture(const CachedTexture& picture) {
@@ -327,29 +377,42 @@ CachedTexture TextureCache::emoji(std::string_view text, int width, int height, 
   const bool firstSight = seenEmoji_.try_emplace(kind + std::string(text), frame_).first->second == frame_;
   const bool steady = steadySizes_.request(exactId, frame_) && exactBudget_ > 0;
   if (firstSight || steady) {
-    if (const RgbaImage* master = emojiMaster(text)) {
+    std::string storeKey = emojiStamp_ + exactId;
+    std::unique_ptr<TextureEntry> entry = fromStore(storeKey);
+    const RgbaImage* master = entry ? nullptr : emojiMaster(text);
+    if (entry || master) {
       if (!firstSight) --exactBudget_;
       steadySizes_.forget(exactId);
-      ++counts_.emojiRasterisations;
-      auto entry = silhouette ? makeShapeEntry(master->resizedAlpha(exactW, exactH), exactW, exactH)
-                              : makeEntry(master->resized(exactW, exactH));
+      if (!entry) {
+        ++counts_.emojiRasterisations;
+        entry = silhouette ? makeShapeEntry(keepShape(storeKey, master->resizedAlpha(exactW, exactH), exactW, exactH))
+                           : makeEntry(keepPicture(storeKey, argbSurfaceFromImage(master->resized(exactW, exactH))));
+      }
       if (entry) entry->evictable = true;
       return remember(std::move(exactId), std::move(entry));
     }
   }
 
   if (stepEntry) return stepEntry->view;
+  const std::string storeKey = emojiStamp_ + id;
+  if (auto entry = fromStore(storeKey)) return remember(std::move(id), std::move(entry));
   const RgbaImage* master = emojiMaster(text);
   if (!master) return alias(std::move(id), placeholder(), false);
   ++counts_.emojiRasterisations;
-  return remember(std::move(id), silhouette ? makeShapeEntry(master->resizedAlpha(step, step), step, step)
-                                            : makeEntry(master->resized(step, step)));
+  return remember(std::move(id),
+                  silhouette ? makeShapeEntry(keepShape(storeKey, master->resizedAlpha(step, step), step, step))
+                             : makeEntry(keepPicture(storeKey, argbSurfaceFromImage(master->resized(step, step)))));
 }
 
 CachedTexture TextureCache::text(const TextKey& key) {
   if (key.text.empty() || key.pixelSize <= 0) return {};
   std::string id = textId(key);
   if (TextureEntry* e = find(id)) return e->view;
+  const std::string storeKey = textStamps_[key.bold ? 1 : 0] + id;
+  if (auto entry = fromStore(storeKey)) {
+    entry->evictable = true;
+    return remember(std::move(id), std::move(entry));
+  }
 
   TTF_Font* font = fonts_.text(key.pixelSize, key.bold);
   if (!font) return alias(std::move(id), placeholder(), true);
@@ -368,6 +431,7 @@ CachedTexture TextureCache::text(const TextKey& key) {
     log_.warning("text '" + key.text + "' cannot be drawn: " + TTF_GetError());
     return alias(std::move(id), placeholder(), true);
   }
+  if (frame_ < kKeptTextFrames) surface = keepPicture(storeKey, std::move(surface));
   auto entry = makeEntry(std::move(surface));
   if (entry) entry->evictable = true;
   return remember(std::move(id), std::move(entry));
@@ -379,20 +443,30 @@ CachedTexture TextureCache::disc(int diameter) {
   if (TextureEntry* e = find(id)) return e->view;
   std::vector<std::uint8_t> alpha(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   const float radius = static_cast<float>(size) * 0.5f;
+  // Only the ring of edge pixels needs a square root: within it a pixel is
+  // solid, beyond it clear.
+  const float inside = std::max(radius - 0.5f, 0.0f), outside = radius + 0.5f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - radius, dy = static_cast<float>(y) + 0.5f - radius;
-      // One pixel of edge, so small dots stay round.
-      const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] =
-          static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
+      const float squared = dx * dx + dy * dy;
+      std::uint8_t a = 0;
+      if (squared < inside * inside) {
+        a = 255;
+      } else if (squared < outside * outside) {
+        // One pixel of edge, so small dots stay round.
+        const float coverage = std::clamp(radius - std::sqrt(squared) + 0.5f, 0.0f, 1.0f);
+        a = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
+      }
+      alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] = a;
     }
-  auto entry = makeShapeEntry(std::move(alpha), size, size);
+  auto entry = makeShapeEntry(CoverageShape(std::move(alpha), size, size));
   if (entry) entry->evictable = true;
   return remember(std::move(id), std::move(entry));
 }
 
 void TextureCache::endFrame() {
+  store_.endFrame();
   steadySizes_.endFrame(frame_);
   steadyTints_.endFrame(frame_);
   ++frame_;

@@ -8,6 +8,10 @@
 // times faster than it blends a tinted texture, which keeps headless frames
 // of a full board well inside the frame budget. White shapes (silhouettes,
 // discs) keep only their coverage, which the renderer paints itself.
+//
+// Given a folder, what is made from the fonts (emoji at each size, and the
+// text of the first two seconds) is also kept there for the next launch, so
+// that its first frame reads them back instead of rasterising again.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,7 @@
 
 #include "platform/base/color.h"
 #include "platform/base/log.h"
+#include "platform/render/picture_store.h"
 #include "platform/render/rgba_image.h"
 #include "platform/render/shape_fill.h"
 #include "platform/render/steady_requests.h"
@@ -67,8 +72,10 @@ class TextureCache {
   // keys are image resource paths under the asset folder ("Images/panel").
   static constexpr std::string_view kEmojiPrefix = "emoji:";
 
-  // software: the renderer draws into memory (see above).
-  TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log, bool software);
+  // software: the renderer draws into memory (see above). pictureFolder:
+  // where pictures are kept between runs; none when empty.
+  TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log, bool software,
+               std::filesystem::path pictureFolder = {});
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -114,6 +121,7 @@ class TextureCache {
     int fileLoads = 0;
     int emojiRasterisations = 0;
     int textRasterisations = 0;
+    int storedLoads = 0;  // pictures read back from the picture folder instead
   };
   Stats stats() const;
 
@@ -128,9 +136,16 @@ class TextureCache {
   TextureEntry* find(const std::string& id);
   std::unique_ptr<TextureEntry> makeEntry(const RgbaImage& image);
   // A white picture given by its alpha; software targets keep only that.
-  std::unique_ptr<TextureEntry> makeShapeEntry(std::vector<std::uint8_t> alpha, int width, int height);
+  std::unique_ptr<TextureEntry> makeShapeEntry(CoverageShape shape);
   std::unique_ptr<TextureEntry> makeEntry(std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
   const RgbaImage* emojiMaster(std::string_view text);
+  // The picture kept from an earlier run under the key; null when there is
+  // none or it is damaged.
+  std::unique_ptr<TextureEntry> fromStore(const std::string& key);
+  // What was just made, kept for the next launch and handed on.
+  CoverageShape keepShape(const std::string& key, std::vector<std::uint8_t> alpha, int width, int height);
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> keepPicture(const std::string& key,
+                                                           std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
@@ -153,6 +168,10 @@ class TextureCache {
   std::uint64_t frame_ = 0;
   std::uint64_t lastId_ = 0;
   Stats counts_;
+  PictureStore store_;
+  // Stamps of the font files, so that a new font never serves old pictures.
+  std::string emojiStamp_;
+  std::string textStamps_[2];  // regular, bold
 };
 
 }  // namespace eng

@@ -7,10 +7,13 @@
 // drawing thread's processor time, which other work on a busy machine does
 // not inflate) with the wall time beside it, and fails when the share is 25%
 // or more. The same frame painted in full, as when the backdrop moves, and
-// the game's first frame with empty caches are shown for scale.
+// the game's first frame with empty caches, and with the pictures an earlier
+// launch kept, are shown for scale.
 // GLYPH_BENCH_FRAME=file.png keeps a picture of the measured frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -151,6 +154,37 @@ void BM_GameFirstFrame(benchmark::State& state) {
   }
 }
 
+// The same first frame on a later launch: the pictures are read back from
+// the folder an earlier launch kept them in (made once, before timing).
+void BM_GameFirstFrameFromKeptPictures(benchmark::State& state) {
+  HeadlessFrame frame(state);
+  if (!frame.ready()) return;
+  eng::Engine engine(quietEngine());
+  engine.screen().setSize(kReference.width, kReference.height);
+  glyph::GameSession session(engine);
+  if (!session.ok()) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  engine.frame(kStep);
+  std::error_code ec;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path(ec) / ("glyph-bench-pictures-" + std::to_string(::getpid()));
+  eng::RendererSettings settings{GLYPH_ASSET_DIR};
+  settings.pictureCache = folder;
+  {
+    eng::Renderer first(*frame.target, settings, frame.log);
+    first.draw(engine.world());
+    first.present();
+  }
+  for (auto _ : state) {
+    eng::Renderer renderer(*frame.target, settings, frame.log);
+    renderer.draw(engine.world());
+    renderer.present();
+  }
+  std::filesystem::remove_all(folder, ec);
+}
+
 void BM_GameBoardFrame(benchmark::State& state) { timeBoardFrames(state, false); }
 void BM_GameBoardFramePaintedInFull(benchmark::State& state) { timeBoardFrames(state, true); }
 
@@ -159,3 +193,4 @@ void BM_GameBoardFramePaintedInFull(benchmark::State& state) { timeBoardFrames(s
 BENCHMARK(BM_GameBoardFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameBoardFramePaintedInFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFirstFrameFromKeptPictures)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+
 #include "render_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -124,6 +128,117 @@ TEST_F(TextureCacheWithoutFonts, TextAndEmojiBecomePlaceholdersWithOneWarningPer
   }
   EXPECT_EQ(capture.count("regular.ttf"), 1u);
   EXPECT_EQ(capture.count("emoji.ttf"), 1u);
+}
+
+// Launches over one picture folder: a first that makes, later ones that read
+// back.
+class TextureCacheKeptPictures : public ::testing::Test {
+ protected:
+  // What a launch draws: an emoji, a silhouette and a label, their pixels
+  // and how they came about.
+  struct Launch {
+    std::vector<std::uint8_t> colour, shape, text;
+    int made = 0;
+    int readBack = 0;
+    bool placeholders = false;
+  };
+
+  Launch launch(const std::filesystem::path& pictures) {
+    RendererSettings settings;
+    settings.fonts = fonts;
+    settings.pictureCache = pictures;
+    testing::HeadlessRenderer headless({64, 64}, std::move(settings));
+    EXPECT_TRUE(headless.renderer);
+    if (!headless.renderer) return {};
+    LogCapture capture(headless.log);
+    TextureCache& cache = headless.renderer->textures();
+    Launch drawn;
+    const CachedTexture apple = cache.sprite("emoji:🍎", 150);
+    const CachedTexture circle = cache.sprite("emoji:⚪", 300, true);
+    const CachedTexture label = cache.text({"Level 12", 40});
+    drawn.placeholders = apple.placeholder || circle.placeholder || label.placeholder;
+    drawn.colour = pixels(cache.blitSource(apple, 0xffffffff));
+    drawn.text = pixels(cache.blitSource(label, 0xffffffff));
+    if (const CoverageShape* s = cache.shape(circle)) drawn.shape.assign(s->coverage().begin(), s->coverage().end());
+    drawn.made = cache.stats().emojiRasterisations + cache.stats().textRasterisations;
+    drawn.readBack = cache.stats().storedLoads;
+    headless.renderer.reset();
+    lines = capture.lines();
+    return drawn;
+  }
+
+  static std::vector<std::uint8_t> pixels(SDL_Surface* surface) {
+    if (!surface || SDL_LockSurface(surface) != 0) return {};
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row =
+          static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+      out.insert(out.end(), row, row + surface->w * 4);
+    }
+    SDL_UnlockSurface(surface);
+    return out;
+  }
+
+  testing::TempDir temp;
+  FontFiles fonts = FontFiles::systemDefaults();
+  std::vector<LogLine> lines;
+};
+
+TEST_F(TextureCacheKeptPictures, ALaterLaunchReadsThePicturesBackWithoutTheFonts) {
+  const Launch first = launch(temp / "pictures");
+  EXPECT_FALSE(first.placeholders);
+  EXPECT_EQ(first.made, 3);
+  EXPECT_EQ(first.readBack, 0);
+  ASSERT_FALSE(first.colour.empty());
+  ASSERT_FALSE(first.shape.empty());
+  ASSERT_FALSE(first.text.empty());
+
+  const Launch second = launch(temp / "pictures");
+  EXPECT_EQ(second.made, 0) << "nothing rasterised again";
+  EXPECT_EQ(second.readBack, 3);
+  EXPECT_EQ(second.colour, first.colour);
+  EXPECT_EQ(second.shape, first.shape);
+  EXPECT_EQ(second.text, first.text);
+  EXPECT_TRUE(lines.empty());
+
+  const Launch without = launch({});
+  EXPECT_EQ(without.made, 3) << "without a folder every launch makes its pictures";
+  EXPECT_EQ(without.colour, first.colour);
+}
+
+TEST_F(TextureCacheKeptPictures, ANewFontFileIsNeverServedPicturesOfTheOld) {
+  // Copies of the fonts, so that one can change between launches.
+  FontFiles copies{temp / "regular.ttf", temp / "bold.ttf", temp / "emoji.ttf"};
+  std::filesystem::copy_file(fonts.regular, copies.regular);
+  std::filesystem::copy_file(fonts.bold, copies.bold);
+  std::filesystem::copy_file(fonts.emoji, copies.emoji);
+  fonts = copies;
+  const struct {
+    std::filesystem::path changed;
+    int remade;  // of the emoji, the silhouette and the label
+  } cases[] = {{copies.emoji, 2}, {copies.regular, 1}, {copies.bold, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.changed.filename().string());
+    const std::filesystem::path pictures = temp / ("pictures-" + c.changed.stem().string());
+    const Launch first = launch(pictures);
+    std::filesystem::last_write_time(c.changed, std::filesystem::last_write_time(c.changed) + std::chrono::seconds(2));
+    const Launch second = launch(pictures);
+    EXPECT_EQ(second.made, c.remade);
+    EXPECT_EQ(second.readBack, 3 - c.remade);
+    EXPECT_EQ(second.colour, first.colour);
+    EXPECT_EQ(second.text, first.text);
+  }
+}
+
+TEST_F(TextureCacheKeptPictures, AFolderThatCannotBeWrittenOnlyCostsTheSpeedUp) {
+  std::ofstream(temp / "not a folder") << "a file in the way";
+  const Launch first = launch(temp / "not a folder" / "pictures");
+  EXPECT_FALSE(first.placeholders);
+  ASSERT_FALSE(first.colour.empty());
+  EXPECT_EQ(lines.size(), 1u) << "one line on the log";
+  const Launch second = launch(temp / "not a folder" / "pictures");
+  EXPECT_EQ(second.made, 3);
+  EXPECT_EQ(second.colour, first.colour);
 }
 
 }  // namespace
