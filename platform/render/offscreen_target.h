@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/base/log.h"
+#include "platform/render/frame_memory.h"
 #include "platform/render/render_target.h"
 
 struct SDL_Surface;
@@ -25,9 +26,10 @@ class OffscreenTarget final : public RenderTarget {
   SDL_Surface* softwareSurface() const override { return surface_; }
 
  private:
-  OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer, PixelSize size)
-      : surface_(surface), renderer_(renderer), size_(size) {}
+  OffscreenTarget(std::unique_ptr<FrameMemory> memory, SDL_Surface* surface, SDL_Renderer* renderer, PixelSize size)
+      : memory_(std::move(memory)), surface_(surface), renderer_(renderer), size_(size) {}
 
+  std::unique_ptr<FrameMemory> memory_;  // the surface's pixels; outlives it
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   PixelSize size_;
