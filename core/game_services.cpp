@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "analytics/md5_sum.h"
 #include "analytics/network_utils.h"
 #include "analytics/statistics_controller.h"
 #include "analytics/tiktok_business.h"
@@ -140,6 +141,7 @@ GameServices::GameServices(eng::Engine& engine)
   s.provide<eng::MarketingService>(*marketing_);
   s.provide(*tiktok_);
   s.provide(*network_);
+  digestSetUp_ = std::jthread([] { Md5Sum({}); });
 }
 
 GameServices::~GameServices() {

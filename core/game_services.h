@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace eng {
 class CurlGlobal;
@@ -65,6 +66,10 @@ class GameServices {
   std::unique_ptr<eng::RecordingMarketing> marketing_;
   std::unique_ptr<TiktokBusiness> tiktok_;
   std::unique_ptr<NetworkUtils> network_;
+  // The crypto library sets its digests up on first use, about a
+  // millisecond; the first-open report signs its request on the first
+  // frame, so that set-up is made here, on the side, while the scene loads.
+  std::jthread digestSetUp_;
 };
 
 }  // namespace glyph
