@@ -9,12 +9,13 @@
 
 namespace eng {
 
-FieldReader::Scope::Scope(FieldReader& reader, std::string_view part) : reader_(reader), size_(reader.field_.size()) {
-  if (!part.starts_with('[') && !reader.field_.empty()) reader.field_ += '.';
-  reader.field_ += part;
+FieldReader::Scope::Scope(FieldReader& reader, std::string_view part)
+    : reader_(reader), size_(reader.fieldPath_.size()) {
+  if (!part.starts_with('[') && reader.fieldPath_.size() > reader.fieldStart_) reader.fieldPath_ += '.';
+  reader.fieldPath_ += part;
 }
 
-FieldReader::Scope::~Scope() { reader_.field_.resize(size_); }
+FieldReader::Scope::~Scope() { reader_.fieldPath_.resize(size_); }
 
 FieldReader::Scope FieldReader::index(std::size_t i) {
   char text[24] = "[";
@@ -24,12 +25,17 @@ FieldReader::Scope FieldReader::index(std::size_t i) {
 }
 
 FieldReader::Restart::Restart(FieldReader& reader)
-    : reader_(reader), field_(std::move(reader.field_)), object_(reader.object_), file_(reader.file_) {
-  reader.field_.clear();
+    : reader_(reader),
+      fieldStart_(reader.fieldStart_),
+      fieldSize_(reader.fieldPath_.size()),
+      object_(reader.object_),
+      file_(reader.file_) {
+  reader.fieldStart_ = fieldSize_;
 }
 
 FieldReader::Restart::~Restart() {
-  reader_.field_ = std::move(field_);
+  reader_.fieldPath_.resize(fieldSize_);
+  reader_.fieldStart_ = fieldStart_;
   reader_.object_ = object_;
   reader_.file_ = file_;
 }
@@ -41,7 +47,7 @@ void FieldReader::setFile(std::string file) {
 void FieldReader::setObject(SceneObject* object) { object_ = object; }
 
 void FieldReader::error(std::string message) {
-  errors_.push_back({*file_, object_ ? object_->path() : std::string(), field_, std::move(message)});
+  errors_.push_back({*file_, object_ ? object_->path() : std::string(), fieldText(), std::move(message)});
 }
 
 void FieldReader::errorAt(int line, int column, std::string message) {
@@ -101,7 +107,7 @@ std::string FieldReader::nameOf(std::type_index type) const {
 }
 
 void FieldReader::deferReference(std::string_view text, Bind bind) {
-  pending_.push_back({file_, field_, object_, std::string(text), std::move(bind)});
+  pending_.push_back({file_, fieldText(), object_, std::string(text), std::move(bind)});
 }
 
 void FieldReader::deferFinish(std::function<void()> step) { finish_.push_back(std::move(step)); }

@@ -62,7 +62,8 @@ class FieldReader {
 
    private:
     FieldReader& reader_;
-    std::string field_;
+    std::size_t fieldStart_;
+    std::size_t fieldSize_;
     SceneObject* object_;
     const std::string* file_;
   };
@@ -111,6 +112,8 @@ class FieldReader {
     Bind bind;
   };
 
+  std::string fieldText() const { return fieldPath_.substr(fieldStart_); }
+
   const ComponentRegistry& registry_;
   // Every file read, so that pending references share its name.
   std::deque<std::string> files_;
@@ -118,7 +121,11 @@ class FieldReader {
   // Its path is only worked out for a message: the objects stay where they
   // were made until the load ends.
   SceneObject* object_ = nullptr;
-  std::string field_;
+  // The field path is the end of one buffer from fieldStart_: a restart
+  // moves the start instead of making a new string, so reading allocates
+  // nothing for it once the buffer is long enough.
+  std::string fieldPath_;
+  std::size_t fieldStart_ = 0;
   std::vector<SceneError> errors_;
   std::deque<Pending> pending_;  // thousands in the game scene: never moved as they grow
   std::vector<std::function<void()>> finish_;
