@@ -4,8 +4,12 @@
 #pragma once
 
 #include "app/program.h"
+#include "core/game_session.h"
 
 namespace glyph {
+
+// The scene file startGame loads, for the program to read ahead.
+inline constexpr std::string_view kStartScene = GameSession::kGameScene;
 
 // A refused game scene answers its errors and leaves the world empty.
 BuiltScene startGame(eng::Engine& engine, const Options& options);

@@ -8,5 +8,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  return glyph::runProgramFromArgs("glyph", args, glyph::startGame, std::cout, std::cerr);
+  return glyph::runProgramFromArgs("glyph", args, glyph::startGame, std::cout, std::cerr, glyph::kStartScene);
 }

@@ -23,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_session.h"
 #include "platform/render/window.h"
+#include "platform/resources/scene_read_ahead.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/sqlite_store.h"
@@ -94,7 +95,8 @@ std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame)
 
 }  // namespace
 
-int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostream& out, std::ostream& err) {
+int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostream& out, std::ostream& err,
+               std::string_view readAheadScene) {
   StartupTimer startup;
   std::optional<eng::PointerScript> script;
   if (options.script) {
@@ -108,6 +110,8 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     err << "glyph: cannot read the assets folder " << assets.string() << "\n";
     return 2;
   }
+  // Read and parsed on worker threads while the engine and the graphics start.
+  auto readAhead = readAheadScene.empty() ? nullptr : std::make_shared<eng::SceneReadAhead>(assets, readAheadScene);
 
   RunPlan plan;
   plan.headless = options.headless;
@@ -130,6 +134,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   if (!autoplayLevels && plan.headless) autoplayLevels = options.headlessAutoplay;
   if (autoplayLevels) engineOptions.logToStderr = false;
   eng::Engine engine(engineOptions);
+  engine.resources().useSceneReadAhead(std::move(readAhead));
   eng::Log& log = engine.log();
   startup.mark("engine");
 
@@ -302,7 +307,8 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
 }
 
 int runProgramFromArgs(std::string_view programName, std::span<const std::string_view> args,
-                       const SceneBuilder& buildScene, std::ostream& out, std::ostream& err) {
+                       const SceneBuilder& buildScene, std::ostream& out, std::ostream& err,
+                       std::string_view readAheadScene) {
   const ParsedOptions parsed = parseOptions(args);
   switch (parsed.outcome) {
     case ParsedOptions::Outcome::Help:
@@ -314,7 +320,7 @@ int runProgramFromArgs(std::string_view programName, std::span<const std::string
     case ParsedOptions::Outcome::Run:
       break;
   }
-  return runProgram(parsed.options, buildScene, out, err);
+  return runProgram(parsed.options, buildScene, out, err, readAheadScene);
 }
 
 }  // namespace glyph

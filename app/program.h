@@ -34,11 +34,15 @@ struct BuiltScene {
 using SceneBuilder = std::function<BuiltScene(eng::Engine&, const Options&)>;
 
 // Exit codes: 0 done, 1 the game could not start or save a screenshot,
-// 2 a bad command line or an unreadable file.
-int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostream& out, std::ostream& err);
+// 2 a bad command line or an unreadable file. readAheadScene names the scene
+// file the hook loads (a resource path), read and parsed with its includes
+// on worker threads from the start; empty for a hook that loads none.
+int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostream& out, std::ostream& err,
+               std::string_view readAheadScene = {});
 
 // Parses args (after the program name), answers --help and errors, then runs.
 int runProgramFromArgs(std::string_view programName, std::span<const std::string_view> args,
-                       const SceneBuilder& buildScene, std::ostream& out, std::ostream& err);
+                       const SceneBuilder& buildScene, std::ostream& out, std::ostream& err,
+                       std::string_view readAheadScene = {});
 
 }  // namespace glyph

@@ -1,43 +1,57 @@
 #include "platform/resources/field_reader.h"
 
+#include <charconv>
+
 #include "platform/resources/component_registry.h"
 #include "platform/resources/json_text.h"
 #include "platform/resources/reference_path.h"
+#include "platform/scene/scene_object.h"
 
 namespace eng {
 
-FieldReader::Scope::Scope(FieldReader& reader, std::string_view part) : reader_(reader), size_(reader.field_.size()) {
-  if (!part.starts_with('[') && !reader.field_.empty()) reader.field_ += '.';
-  reader.field_ += part;
+FieldReader::Scope::Scope(FieldReader& reader, std::string_view part)
+    : reader_(reader), size_(reader.fieldPath_.size()) {
+  if (!part.starts_with('[') && reader.fieldPath_.size() > reader.fieldStart_) reader.fieldPath_ += '.';
+  reader.fieldPath_ += part;
 }
 
-FieldReader::Scope::~Scope() { reader_.field_.resize(size_); }
+FieldReader::Scope::~Scope() { reader_.fieldPath_.resize(size_); }
+
+FieldReader::Scope FieldReader::index(std::size_t i) {
+  char text[24] = "[";
+  char* end = std::to_chars(text + 1, text + sizeof text - 1, i).ptr;
+  *end++ = ']';
+  return Scope(*this, std::string_view(text, static_cast<std::size_t>(end - text)));
+}
 
 FieldReader::Restart::Restart(FieldReader& reader)
     : reader_(reader),
-      field_(std::move(reader.field_)),
+      fieldStart_(reader.fieldStart_),
+      fieldSize_(reader.fieldPath_.size()),
       object_(reader.object_),
-      objectPath_(reader.objectPath_),
       file_(reader.file_) {
-  reader.field_.clear();
+  reader.fieldStart_ = fieldSize_;
 }
 
 FieldReader::Restart::~Restart() {
-  reader_.field_ = std::move(field_);
+  reader_.fieldPath_.resize(fieldSize_);
+  reader_.fieldStart_ = fieldStart_;
   reader_.object_ = object_;
-  reader_.objectPath_ = std::move(objectPath_);
-  reader_.file_ = std::move(file_);
+  reader_.file_ = file_;
 }
 
-void FieldReader::setObject(SceneObject* object) {
-  object_ = object;
-  objectPath_ = object ? object->path() : std::string();
+void FieldReader::setFile(std::string file) {
+  if (file != *file_) file_ = &files_.emplace_back(std::move(file));
 }
 
-void FieldReader::error(std::string message) { errors_.push_back({file_, objectPath_, field_, std::move(message)}); }
+void FieldReader::setObject(SceneObject* object) { object_ = object; }
+
+void FieldReader::error(std::string message) {
+  errors_.push_back({*file_, object_ ? object_->path() : std::string(), fieldText(), std::move(message)});
+}
 
 void FieldReader::errorAt(int line, int column, std::string message) {
-  errors_.push_back({file_, {}, {}, std::move(message), line, column});
+  errors_.push_back({*file_, {}, {}, std::move(message), line, column});
 }
 
 void FieldReader::expected(std::string_view what, const SceneJson& got) {
@@ -93,7 +107,7 @@ std::string FieldReader::nameOf(std::type_index type) const {
 }
 
 void FieldReader::deferReference(std::string_view text, Bind bind) {
-  pending_.push_back({file_, objectPath_, field_, object_, std::string(text), std::move(bind)});
+  pending_.push_back({file_, fieldText(), object_, std::string(text), std::move(bind)});
 }
 
 void FieldReader::deferFinish(std::function<void()> step) { finish_.push_back(std::move(step)); }
@@ -101,7 +115,8 @@ void FieldReader::deferFinish(std::function<void()> step) { finish_.push_back(st
 void FieldReader::bindReferences(const RootLookup& roots) {
   for (Pending& p : pending_) {
     auto fail = [&](std::string message) {
-      errors_.push_back({p.file, p.objectPath, p.field, "reference \"" + p.text + "\": " + std::move(message)});
+      errors_.push_back({*p.file, p.base ? p.base->path() : std::string(), p.field,
+                         "reference \"" + p.text + "\": " + std::move(message)});
     };
     const auto ref = parseReference(p.text);
     if (!ref) {

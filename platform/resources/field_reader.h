@@ -3,6 +3,7 @@
 // way to bind references once every object of the file exists.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,15 +27,15 @@ class FieldReader {
   using Bind = std::function<std::optional<std::string>(SceneObject& target, std::string_view componentType,
                                                         FieldReader& reader)>;
 
-  explicit FieldReader(const ComponentRegistry& registry) : registry_(registry) {}
+  explicit FieldReader(const ComponentRegistry& registry) : registry_(registry), files_(1), file_(&files_.front()) {}
   FieldReader(const FieldReader&) = delete;
   FieldReader& operator=(const FieldReader&) = delete;
 
   const ComponentRegistry& registry() const { return registry_; }
 
   // --- location, kept as a stack so nested values name their full path ---
-  void setFile(std::string file) { file_ = std::move(file); }
-  const std::string& file() const { return file_; }
+  void setFile(std::string file);
+  const std::string& file() const { return *file_; }
   // The object whose fields are read; relative references start from it.
   void setObject(SceneObject* object);
   SceneObject* object() const { return object_; }
@@ -61,13 +62,13 @@ class FieldReader {
 
    private:
     FieldReader& reader_;
-    std::string field_;
+    std::size_t fieldStart_;
+    std::size_t fieldSize_;
     SceneObject* object_;
-    std::string objectPath_;
-    std::string file_;
+    const std::string* file_;
   };
   Scope field(std::string_view name) { return Scope(*this, name); }
-  Scope index(std::size_t i) { return Scope(*this, "[" + std::to_string(i) + "]"); }
+  Scope index(std::size_t i);
 
   // --- errors ---
   void error(std::string message);
@@ -104,19 +105,29 @@ class FieldReader {
 
  private:
   struct Pending {
-    std::string file, objectPath, field;
-    SceneObject* base;
+    const std::string* file;
+    std::string field;
+    SceneObject* base;  // also names the object in messages
     std::string text;
     Bind bind;
   };
 
+  std::string fieldText() const { return fieldPath_.substr(fieldStart_); }
+
   const ComponentRegistry& registry_;
-  std::string file_;
+  // Every file read, so that pending references share its name.
+  std::deque<std::string> files_;
+  const std::string* file_;
+  // Its path is only worked out for a message: the objects stay where they
+  // were made until the load ends.
   SceneObject* object_ = nullptr;
-  std::string objectPath_;
-  std::string field_;
+  // The field path is the end of one buffer from fieldStart_: a restart
+  // moves the start instead of making a new string, so reading allocates
+  // nothing for it once the buffer is long enough.
+  std::string fieldPath_;
+  std::size_t fieldStart_ = 0;
   std::vector<SceneError> errors_;
-  std::vector<Pending> pending_;
+  std::deque<Pending> pending_;  // thousands in the game scene: never moved as they grow
   std::vector<std::function<void()>> finish_;
 };
 

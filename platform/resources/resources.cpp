@@ -26,8 +26,13 @@ bool Resources::isValidPath(std::string_view path) {
 
 std::optional<std::filesystem::path> Resources::find(std::string_view path,
                                                      std::span<const std::string_view> extensions) const {
+  return findIn(root_, path, extensions);
+}
+
+std::optional<std::filesystem::path> Resources::findIn(const std::filesystem::path& root, std::string_view path,
+                                                       std::span<const std::string_view> extensions) {
   if (!isValidPath(path)) return std::nullopt;
-  const std::filesystem::path base = root_ / std::filesystem::path(std::u8string(path.begin(), path.end()));
+  const std::filesystem::path base = root / std::filesystem::path(std::u8string(path.begin(), path.end()));
   std::error_code ec;
   for (std::string_view ext : extensions) {
     std::filesystem::path candidate = base;
@@ -48,6 +53,19 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
   auto file = find(path, extensions);
   if (!file) log_.warning("missing " + std::string(kind) + " resource: " + std::string(path));
   return file;
+}
+
+std::optional<std::string> Resources::readFile(const std::filesystem::path& file) {
+  // Sized once from the end: scene files are read at start-up, where a
+  // stream copy through a string stream shows.
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string content(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(content.data(), size)) return std::nullopt;
+  return content;
 }
 
 std::optional<std::string> Resources::text(std::string_view path) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -13,6 +14,8 @@
 #include "platform/base/log.h"
 
 namespace eng {
+
+class SceneReadAhead;
 
 class Resources {
  public:
@@ -45,6 +48,16 @@ class Resources {
                                               std::string_view kind) const;
   // The same without the log line, for optional content.
   std::optional<std::filesystem::path> find(std::string_view path, std::span<const std::string_view> extensions) const;
+  // The same under any root, for code that reads ahead before the resources exist.
+  static std::optional<std::filesystem::path> findIn(const std::filesystem::path& root, std::string_view path,
+                                                     std::span<const std::string_view> extensions);
+  // The whole content of a file found above, or nullopt when it cannot be read.
+  static std::optional<std::string> readFile(const std::filesystem::path& file);
+
+  // Scene files already being read and parsed on worker threads, which the
+  // scene loader takes instead of reading them again; null when none.
+  void useSceneReadAhead(std::shared_ptr<SceneReadAhead> readAhead) { readAhead_ = std::move(readAhead); }
+  SceneReadAhead* sceneReadAhead() const { return readAhead_.get(); }
 
   // A resource path stays inside the root: relative, no "..", no empty or
   // backslash-separated parts.
@@ -53,6 +66,7 @@ class Resources {
  private:
   std::filesystem::path root_;
   Log& log_;
+  std::shared_ptr<SceneReadAhead> readAhead_;
 };
 
 }  // namespace eng

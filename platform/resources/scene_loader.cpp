@@ -1,10 +1,9 @@
 #include "platform/resources/scene_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/resources/json_text.h"
+#include "platform/resources/scene_read_ahead.h"
 
 namespace eng {
 
@@ -12,12 +11,21 @@ namespace {
 
 constexpr int kMaxDepth = 64;  // deeper nesting is a broken file, not a scene
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+// The scene file at a resource path, when the resources' read-ahead has it
+// for these same assets.
+std::optional<SceneReadAhead::Taken> takeReadAhead(const Resources& resources, std::string_view path) {
+  SceneReadAhead* ahead = resources.sceneReadAhead();
+  if (!ahead || ahead->root() != resources.root()) return std::nullopt;
+  return ahead->take(path);
+}
+
+// A located file, read and parsed here; nullopt when it cannot be read.
+std::optional<SceneReadAhead::Parsed> readAndParse(const std::filesystem::path& file) {
+  const std::optional<std::string> text = Resources::readFile(file);
+  if (!text) return std::nullopt;
+  SceneReadAhead::Parsed parsed;
+  parsed.document = parseSceneJson(*text, parsed.syntax);
+  return parsed;
 }
 
 // One load: the objects made so far, the errors and the pending references.
@@ -29,16 +37,26 @@ class Reading {
   FieldReader& reader() { return reader_; }
   std::vector<std::unique_ptr<SceneObject>>& roots() { return roots_; }
 
-  // Parses and reads one file; parent null puts its objects at the roots.
-  void readFile(std::string_view text, const std::string& fileName, SceneObject* parent, int depth) {
-    FieldReader::Restart fresh(reader_);
-    reader_.setFile(fileName);
-    reader_.setObject(nullptr);
-    JsonSyntaxError syntax;
-    if (auto doc = parseSceneJson(text, syntax))
-      readDocument(*doc, parent, depth);
-    else
-      reader_.errorAt(syntax.line, syntax.column, "JSON syntax error: " + syntax.message);
+  // Reads one parsed file; parent null puts its objects at the roots.
+  void readFile(SceneReadAhead::Parsed parsed, const std::string& fileName, SceneObject* parent, int depth) {
+    {
+      FieldReader::Restart fresh(reader_);
+      reader_.setFile(fileName);
+      reader_.setObject(nullptr);
+      if (parsed.document)
+        readDocument(*parsed.document, parent, depth);
+      else
+        reader_.errorAt(parsed.syntax.line, parsed.syntax.column, "JSON syntax error: " + parsed.syntax.message);
+    }
+    // Nothing refers into the document once it is read; with a read-ahead
+    // its workers free it, after the load.
+    if (resources_.sceneReadAhead() && parsed.document) documents_.push_back(std::move(*parsed.document));
+  }
+
+  // Hands the documents read to the read-ahead's workers to free.
+  void disposeDocuments() {
+    if (SceneReadAhead* ahead = resources_.sceneReadAhead(); ahead && !documents_.empty())
+      ahead->dispose(std::move(documents_));
   }
 
   SceneObject* root(std::string_view name) const {
@@ -198,9 +216,13 @@ class Reading {
   void include(const std::string& path, SceneObject* parent, int depth) {
     if (!Resources::isValidPath(path))
       return reader_.error("bad include \"" + path + "\": a scene path is relative to the assets, without \"..\"");
-    const auto file = resources_.find(path, Resources::kJsonExtensions);
-    if (!file) return reader_.error("bad include \"" + path + "\": no such scene file");
-    const std::string fileName = file->lexically_relative(resources_.root()).generic_string();
+    std::optional<SceneReadAhead::Taken> taken = takeReadAhead(resources_, path);
+    std::optional<std::filesystem::path> file;
+    if (!taken) {
+      file = resources_.find(path, Resources::kJsonExtensions);
+      if (!file) return reader_.error("bad include \"" + path + "\": no such scene file");
+    }
+    const std::string fileName = taken ? taken->file : file->lexically_relative(resources_.root()).generic_string();
     includeStack_.push_back(reader_.file());
     if (std::find(includeStack_.begin(), includeStack_.end(), fileName) != includeStack_.end()) {
       std::string chain;
@@ -208,8 +230,8 @@ class Reading {
       includeStack_.pop_back();
       return reader_.error("bad include \"" + path + "\": include cycle " + chain + fileName);
     }
-    if (auto text = readWholeFile(*file))
-      readFile(*text, fileName, parent, depth);
+    if (auto parsed = taken ? std::move(taken->parsed) : readAndParse(*file))
+      readFile(std::move(*parsed), fileName, parent, depth);
     else
       reader_.error("bad include \"" + path + "\": the file cannot be read");
     includeStack_.pop_back();
@@ -220,18 +242,27 @@ class Reading {
   FieldReader reader_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<std::string> includeStack_;  // the files that include the one being read
+  std::vector<SceneJson> documents_;
 };
 
 }  // namespace
 
 SceneLoader::Detached SceneLoader::parse(std::string_view text, std::string fileName, const World* context) const {
+  SceneReadAhead::Parsed parsed;
+  parsed.document = parseSceneJson(text, parsed.syntax);
+  return build(std::move(parsed), std::move(fileName), context);
+}
+
+SceneLoader::Detached SceneLoader::build(SceneReadAhead::Parsed parsed, std::string fileName,
+                                         const World* context) const {
   Reading reading(resources_, registry_);
-  reading.readFile(text, fileName, nullptr, 0);
+  reading.readFile(std::move(parsed), fileName, nullptr, 0);
   FieldReader& reader = reading.reader();
   reader.bindReferences([&](std::string_view name) -> SceneObject* {
     if (SceneObject* own = reading.root(name)) return own;
     return context ? context->find(name) : nullptr;
   });
+  reading.disposeDocuments();
 
   Detached result;
   if (reader.failed()) {
@@ -247,17 +278,18 @@ SceneLoader::Detached SceneLoader::parse(std::string_view text, std::string file
 }
 
 SceneLoader::Detached SceneLoader::load(std::string_view path, const World* context) const {
+  if (auto taken = takeReadAhead(resources_, path)) return build(std::move(taken->parsed), taken->file, context);
   const std::string name(path);
   const auto file = resources_.locate(path, Resources::kJsonExtensions, "scene");
-  std::optional<std::string> text;
-  if (file) text = readWholeFile(*file);
-  if (!text) {
+  std::optional<SceneReadAhead::Parsed> parsed;
+  if (file) parsed = readAndParse(*file);
+  if (!parsed) {
     Detached result;
     result.errors.push_back({name, {}, {}, file ? "the scene file cannot be read" : "no such scene file"});
     resources_.log().error(result.errors.back().text());
     return result;
   }
-  return parse(*text, file->lexically_relative(resources_.root()).generic_string(), context);
+  return build(std::move(*parsed), file->lexically_relative(resources_.root()).generic_string(), context);
 }
 
 SceneLoader::Added SceneLoader::loadInto(World& world, std::string_view path, SceneObject* parent) const {

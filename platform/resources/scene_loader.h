@@ -1,7 +1,8 @@
 // Builds scene objects from scene files (the format is described in
 // docs/scene-format.md). A file with any error is refused as a whole: every
 // problem is reported with its file, object path and field, and nothing of
-// the file reaches the world.
+// the file reaches the world. Files the resources' read-ahead has parsed
+// already are taken from it instead of being read again.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/resources/component_registry.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_error.h"
+#include "platform/resources/scene_read_ahead.h"
 #include "platform/scene/world.h"
 
 namespace eng {
@@ -48,6 +50,8 @@ class SceneLoader {
   std::unique_ptr<SceneObject> loadTemplate(std::string_view path) const;
 
  private:
+  Detached build(SceneReadAhead::Parsed parsed, std::string fileName, const World* context) const;
+
   const Resources& resources_;
   const ComponentRegistry& registry_;
 };

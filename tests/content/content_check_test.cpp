@@ -3,6 +3,7 @@
 // sequence (see docs/levels.md).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "levels/bonus_level2.h"
 #include "levels/normallevel_manager.h"
 #include "platform/resources/scene_loader.h"
+#include "platform/resources/scene_read_ahead.h"
 #include "platform/runtime/engine.h"
 #include "platform/scene/scene_object.h"
 #include "tests/content/level_content.h"
@@ -77,6 +79,42 @@ TEST_F(ContentCheck, EverySpecialLevelHasWhatItsKindLooksUp) {
   ASSERT_NE(game, nullptr) << "the game scene has no GameManager";
   const auto found = problems(game->allSpecialLevels, "special");
   EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+// The scene as text: every object's name, flags, transform and component
+// kinds in order, then both level lists by their levels' paths.
+std::string outline(const eng::SceneObject& o, const std::string& indent = "") {
+  std::string out = indent + o.name() + (o.activeFlag() ? "" : " (inactive)") + " at " +
+                    std::to_string(o.localPosition().x) + "," + std::to_string(o.localPosition().y) + " turned " +
+                    std::to_string(o.localRotation()) + " scaled " + std::to_string(o.localScale().x) + "\n";
+  for (std::size_t i = 0; i < o.componentCount(); ++i) {
+    const eng::Component& c = o.component(i);
+    out += indent + "  " + typeid(c).name() + (c.enabled() ? "\n" : " (disabled)\n");
+  }
+  o.forEachChild([&](const eng::SceneObject& child) { out += outline(child, indent + "  "); });
+  return out;
+}
+
+std::string outline(const eng::SceneLoader::Detached& scene) {
+  std::string out;
+  for (const auto& root : scene.objects) {
+    out += outline(*root);
+    if (const auto* gm = root->get<GameManager>())
+      for (const auto* list : {&gm->allNormalLevels, &gm->allSpecialLevels})
+        for (const Level* level : *list) out += "listed " + (level ? level->object().path() : "nothing") + "\n";
+  }
+  return out;
+}
+
+TEST_F(ContentCheck, TheSceneReadAheadBuildsTheSameGame) {
+  eng::Resources resources(GLYPH_ASSET_DIR, engine.log());
+  auto ahead = std::make_shared<eng::SceneReadAhead>(GLYPH_ASSET_DIR, GameSession::kGameScene);
+  resources.useSceneReadAhead(ahead);
+  const eng::SceneLoader loader(resources, engine.registry());
+  const eng::SceneLoader::Detached again = loader.load(GameSession::kGameScene);
+  ASSERT_TRUE(again.ok()) << again.errors.front().text();
+  EXPECT_EQ(outline(again), outline(scene));
+  EXPECT_FALSE(ahead->take("Scenes/levels/normal/normal_01")) << "the loader read the level itself";
 }
 
 bool isBonus(const Level* level) {

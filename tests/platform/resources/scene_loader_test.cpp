@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/resources/reference_remap.h"
+#include "platform/resources/scene_read_ahead.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -362,6 +368,149 @@ TEST_F(SceneLoaderTest, CollectsEveryErrorInFileOrderAndAddsNothing) {
   EXPECT_EQ(added.errors[2].field, "components[1]");
   EXPECT_EQ(added.errors[3].field, "Board.first");
   EXPECT_TRUE(capture.contains("scene scenes/errors/four_mistakes.json refused: 4 errors"));
+}
+
+// --- with the scene files read ahead ---
+
+namespace fs = std::filesystem;
+
+std::string describe(const SceneObject& o, const std::string& indent = "") {
+  std::ostringstream out;
+  out << indent << o.name() << (o.activeFlag() ? "" : " (inactive)") << " at " << o.localPosition().x << ","
+      << o.localPosition().y << "," << o.localPosition().z << " turned " << o.localRotation() << " scaled "
+      << o.localScale().x << "\n";
+  for (std::size_t i = 0; i < o.componentCount(); ++i) {
+    const Component& c = o.component(i);
+    out << indent << "  " << typeid(c).name() << (c.enabled() ? "" : " (disabled)");
+    if (auto* p = dynamic_cast<const Piece*>(&c))
+      out << " row " << p->row << " highlight " << (p->highlight ? p->highlight->path() : "none");
+    if (auto* l = dynamic_cast<const Label*>(&c)) out << " text " << l->text;
+    if (auto* b = dynamic_cast<const Board*>(&c))
+      out << " first " << (b->first ? b->first->object().path() : "none") << " shown " << b->shown;
+    out << "\n";
+  }
+  o.forEachChild([&](const SceneObject& child) { out << describe(child, indent + "  "); });
+  return out.str();
+}
+
+// The whole outcome of a load: the objects as built, or every error.
+std::string describe(const SceneLoader::Detached& loaded) {
+  std::string out;
+  for (auto& o : loaded.objects) out += describe(*o);
+  for (const SceneError& e : loaded.errors) out += "error " + e.text() + "\n";
+  return out;
+}
+
+// A copy of the test scenes that a test may change under the read-ahead.
+class SceneReadAheadLoadTest : public SceneLoaderTest {
+ protected:
+  SceneReadAheadLoadTest() {
+    fs::copy(fs::path(GLYPH_TEST_DATA_DIR) / "scenes", dir / "scenes", fs::copy_options::recursive);
+    write("scenes/errors/includes_broken", R"({"objects": [{"name": "L", "include": ["scenes/errors/broken"]}]})");
+    write("scenes/errors/includes_missing", R"({"include": ["scenes/levels/level_a", "scenes/nothing_here"]})");
+  }
+
+  void write(const std::string& path, const std::string& text) const {
+    std::ofstream(dir / (path + ".json"), std::ios::binary) << text;
+  }
+
+  // Rewrites path with text of the same length, keeping its time: on disk
+  // it looks as it did when read ahead.
+  void rewriteUnseen(const std::string& path, const std::string& text) const {
+    const fs::path file = dir / (path + ".json");
+    const auto time = fs::last_write_time(file);
+    ASSERT_EQ(fs::file_size(file), text.size());
+    write(path, text);
+    fs::last_write_time(file, time);
+  }
+
+  SceneReadAhead& readAhead(std::string_view scene, unsigned workers = 2) {
+    auto ahead = std::make_shared<SceneReadAhead>(dir.path(), scene, workers);
+    copy.useSceneReadAhead(ahead);
+    return *ahead;
+  }
+
+  int tileRow() {
+    auto loaded = copyLoader.load("scenes/game");
+    if (!loaded.ok()) return -1;
+    return loaded.objects.at(1)->find("level_a/tile")->get<Piece>()->row;
+  }
+
+  eng::testing::TempDir dir;
+  Resources copy{dir.path(), log};
+  SceneLoader copyLoader{copy, registry};
+};
+
+enum class Ahead { Done, JustStarted, NoWorker };
+
+class SceneReadAheadSameOutcome : public SceneReadAheadLoadTest,
+                                  public ::testing::WithParamInterface<std::tuple<const char*, Ahead>> {};
+
+TEST_P(SceneReadAheadSameOutcome, BuildsAndRefusesExactlyAsReadingTheFilesItself) {
+  const auto [scene, ahead] = GetParam();
+  const std::string direct = describe(copyLoader.load(scene));
+  ASSERT_FALSE(direct.empty());
+
+  SceneReadAhead& files = readAhead(scene, ahead == Ahead::NoWorker ? 0 : 2);
+  if (ahead == Ahead::Done) files.waitUntilRead();
+  EXPECT_EQ(describe(copyLoader.load(scene)), direct);
+  // Taken as it was built: a second load reads the files itself, alike.
+  EXPECT_EQ(describe(copyLoader.load(scene)), direct);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneReadAheadSameOutcome,
+                         ::testing::Combine(::testing::Values("scenes/game", "scenes/board", "scenes/templates/field",
+                                                              "scenes/errors/four_mistakes", "scenes/errors/cycle_a",
+                                                              "scenes/errors/includes_broken",
+                                                              "scenes/errors/includes_missing", "scenes/no_such_scene"),
+                                            ::testing::Values(Ahead::Done, Ahead::JustStarted, Ahead::NoWorker)),
+                         [](const auto& each) {
+                           std::string name = fs::path(std::get<0>(each.param)).filename().string();
+                           const Ahead a = std::get<1>(each.param);
+                           return name + (a == Ahead::Done          ? "_Done"
+                                          : a == Ahead::JustStarted ? "_JustStarted"
+                                                                    : "_NoWorker");
+                         });
+
+TEST_F(SceneReadAheadLoadTest, AFileThatLooksUnchangedIsBuiltAsReadAhead) {
+  readAhead("scenes/game").waitUntilRead();
+  const std::string level = R"("fields": {"row": 4,)";
+  const std::string changed = R"("fields": {"row": 7,)";
+  std::ifstream in(dir / "scenes/levels/level_a.json");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  text.replace(text.find(level), level.size(), changed);
+  rewriteUnseen("scenes/levels/level_a", text);
+
+  EXPECT_EQ(tileRow(), 4);  // the read-ahead's document, not the file's new text
+  copy.useSceneReadAhead(nullptr);
+  EXPECT_EQ(tileRow(), 7);
+}
+
+TEST_F(SceneReadAheadLoadTest, AFileChangedSinceItWasReadAheadIsReadAgain) {
+  readAhead("scenes/game").waitUntilRead();
+  write(
+      "scenes/levels/level_a",
+      R"({"objects": [{"name": "level_a", "children": [{"name": "tile", "components": [{"type": "Piece", "fields": {"row": 12}}]}]}]})");
+  EXPECT_EQ(tileRow(), 12);
+}
+
+TEST_F(SceneReadAheadLoadTest, AFileGoneSinceItWasReadAheadIsMissingAsWithoutIt) {
+  readAhead("scenes/game").waitUntilRead();
+  fs::remove(dir / "scenes/levels/level_b.json");
+  const std::string ahead = describe(copyLoader.load("scenes/game"));
+  copy.useSceneReadAhead(nullptr);
+  EXPECT_EQ(ahead, describe(copyLoader.load("scenes/game")));
+  EXPECT_NE(ahead.find("bad include \"scenes/levels/level_b\": no such scene file"), std::string::npos) << ahead;
+}
+
+TEST_F(SceneReadAheadLoadTest, AReadAheadOfOtherAssetsIsNotUsed) {
+  auto elsewhere = std::make_shared<SceneReadAhead>(GLYPH_TEST_DATA_DIR, "scenes/game", 2);
+  elsewhere->waitUntilRead();
+  copy.useSceneReadAhead(elsewhere);
+  write(
+      "scenes/levels/level_a",
+      R"({"objects": [{"name": "level_a", "children": [{"name": "tile", "components": [{"type": "Piece", "fields": {"row": 9}}]}]}]})");
+  EXPECT_EQ(tileRow(), 9);
 }
 
 }  // namespace
