@@ -19,8 +19,11 @@ SharedLibrary::SharedLibrary(void* handle, std::string name) : handle_(handle), 
 
 std::optional<SharedLibrary> SharedLibrary::open(const std::string& name, std::string& error) {
   // Symbols are resolved now, so a missing one is found here rather than
-  // at the first call; they stay local, so nothing else binds to them.
-  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // at the first call; they stay local, so nothing else binds to them. The
+  // code stays mapped until the process ends, even once closed: libraries
+  // leave threads (a name lookup still running) and exit handlers behind
+  // that must still find it.
+  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     error = lastError();
     return std::nullopt;

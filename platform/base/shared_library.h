@@ -16,6 +16,7 @@ class SharedLibrary {
  public:
   // The library of that file name (a soname such as "libz.so.1", looked up
   // where the system keeps its libraries), or empty with the reason in error.
+  // Once opened, a library stays in the process until it ends.
   static std::optional<SharedLibrary> open(const std::string& name, std::string& error);
 
   // Points fn at the library's function of that name; false, and the name

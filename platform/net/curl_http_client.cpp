@@ -51,6 +51,9 @@ HttpResponse perform(const CurlLibrary& curl, CURL* handle, const std::string& u
   curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl.easySetopt(handle, CURLOPT_MAXREDIRS, 5L);
   curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals do not mix with worker threads
+  // An aborted transfer does not wait for its name lookup to end: a slow
+  // resolver would otherwise hold the game open when it is closed.
+  curl.easySetopt(handle, CURLOPT_QUICK_EXIT, 1L);
   curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
@@ -75,11 +78,18 @@ HttpResponse perform(const CurlLibrary& curl, CURL* handle, const std::string& u
 CurlHttpClient::Options CurlHttpClient::Options::fromSettings(const Settings& settings) {
   Options options;
   options.timeoutSeconds = static_cast<double>(settings.getFloat("http_timeout_seconds", 10.0f));
+  options.openDelaySeconds = static_cast<double>(settings.getFloat("http_open_delay_seconds", 0.0f));
   return options;
 }
 
 CurlHttpClient::CurlHttpClient(const CurlGlobal& global, Log& log, PostToMain post, Options options)
-    : global_(global), log_(log), post_(std::move(post)), options_(options) {
+    : global_(global),
+      log_(log),
+      post_(std::move(post)),
+      options_(options),
+      openAt_(std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                  std::chrono::duration<double>(std::max(0.0, options_.openDelaySeconds)))) {
   int count = std::max(1, options_.workers);
   workers_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -100,6 +110,12 @@ void CurlHttpClient::get(std::string url, Completion done) {
   wake_.notify_one();
 }
 
+bool CurlHttpClient::waitToOpen(std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  wake_.wait_until(lock, stop, openAt_, [] { return false; });
+  return !stop.stop_requested();
+}
+
 void CurlHttpClient::work(std::stop_token stop) {
   std::optional<EasyHandle> handle;
   long timeoutMs = std::max(1L, static_cast<long>(options_.timeoutSeconds * 1000.0));
@@ -112,7 +128,10 @@ void CurlHttpClient::work(std::stop_token stop) {
       request = std::move(queue_.front());
       queue_.pop_front();
     }
-    if (!handle) handle = openHandle(global_, log_);
+    if (!handle) {
+      if (!waitToOpen(stop)) return;
+      handle = openHandle(global_, log_);
+    }
     HttpResponse response;
     if (*handle) {
       response = perform(*global_.library(), handle->get(), request.url, timeoutMs, stop);

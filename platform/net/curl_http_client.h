@@ -4,6 +4,7 @@
 // that never answers cannot hold its caller for ever.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,8 +24,13 @@ class CurlHttpClient final : public HttpClient {
   struct Options {
     double timeoutSeconds = 10.0;  // whole request, connection included
     int workers = 2;
+    // The library is opened no sooner than this long after the client was
+    // made: opening it holds the dynamic loader's lock for milliseconds, and
+    // every thread started meanwhile (the game starts several) waits for it.
+    double openDelaySeconds = 0.0;
 
-    // "http_timeout_seconds", 10 when absent.
+    // "http_timeout_seconds", 10 when absent; "http_open_delay_seconds", 0
+    // when absent.
     static Options fromSettings(const Settings& settings);
   };
 
@@ -44,11 +50,14 @@ class CurlHttpClient final : public HttpClient {
   };
 
   void work(std::stop_token stop);
+  // False when stopped before the library may be opened.
+  bool waitToOpen(std::stop_token& stop);
 
   const CurlGlobal& global_;
   Log& log_;
   PostToMain post_;
   Options options_;
+  std::chrono::steady_clock::time_point openAt_;
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::deque<Request> queue_;

@@ -137,6 +137,29 @@ TEST_F(CurlHttpClientTest, OnlyWebSchemesAreFetched) {
   EXPECT_FALSE(r.ok());
 }
 
+TEST_F(CurlHttpClientTest, RequestsMadeBeforeTheOpeningTimeWaitForIt) {
+  LocalHttpServer server(routes);
+  CurlHttpClient client(*global_, log_, queue_.poster(), CurlHttpClient::Options{5.0, 1, 0.2});
+  const auto start = std::chrono::steady_clock::now();
+  HttpResponse r = fetch(client, server.url("/ok"));
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+}
+
+TEST_F(CurlHttpClientTest, ClosingBeforeTheOpeningTimeNeverOpensTheLibrary) {
+  const CurlGlobal never("libno-such-http-library.so.9");
+  bool called = false;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    CurlHttpClient client(never, log_, queue_.poster(), CurlHttpClient::Options{5.0, 2, 3600.0});
+    client.get("http://127.0.0.1:9/", [&](HttpResponse) { called = true; });
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_TRUE(never.why().empty()) << "the library was opened: " << never.why();
+  queue_.runUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_FALSE(called);
+}
+
 TEST_F(CurlHttpClientTest, WithoutTheLibraryEveryRequestFailsAndTheLogSaysWhy) {
   const CurlGlobal missing("libno-such-http-library.so.9");
   LogCapture capture(log_);
