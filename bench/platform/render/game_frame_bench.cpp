@@ -11,10 +11,9 @@
 // launch kept, are shown for scale.
 // GLYPH_BENCH_FRAME=file.png keeps a picture of the measured frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/platform/render/frame_bench.h"
@@ -27,6 +26,7 @@
 #include "platform/input/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -133,10 +133,12 @@ void timeBoardFrames(benchmark::State& state, bool stir) {
   if (!stir) judge(state, share, "a game frame");
 }
 
-// The game's first frame with empty caches, as the program draws it at
-// start-up: every emoji, shape and label on the screen is made. Start-up as
-// a whole is timed by bench/startup.sh; this is the renderer's part of it.
-void BM_GameFirstFrame(benchmark::State& state) {
+// The game's first frame as the program draws it at start-up: with empty
+// caches every emoji, shape and label on the screen is made; on a later
+// launch the pictures are read back from the folder an earlier launch kept
+// them in (made once, before timing). Start-up as a whole is timed by
+// bench/startup.sh; this is the renderer's part of it.
+void timeFirstFrames(benchmark::State& state, bool keptPictures) {
   HeadlessFrame frame(state);
   if (!frame.ready()) return;
   eng::Engine engine(quietEngine());
@@ -147,32 +149,11 @@ void BM_GameFirstFrame(benchmark::State& state) {
     return;
   }
   engine.frame(kStep);
-  for (auto _ : state) {
-    eng::Renderer renderer(*frame.target, {GLYPH_ASSET_DIR}, frame.log);
-    renderer.draw(engine.world());
-    renderer.present();
-  }
-}
-
-// The same first frame on a later launch: the pictures are read back from
-// the folder an earlier launch kept them in (made once, before timing).
-void BM_GameFirstFrameFromKeptPictures(benchmark::State& state) {
-  HeadlessFrame frame(state);
-  if (!frame.ready()) return;
-  eng::Engine engine(quietEngine());
-  engine.screen().setSize(kReference.width, kReference.height);
-  glyph::GameSession session(engine);
-  if (!session.ok()) {
-    state.SkipWithError("the game scene did not load");
-    return;
-  }
-  engine.frame(kStep);
-  std::error_code ec;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path(ec) / ("glyph-bench-pictures-" + std::to_string(::getpid()));
   eng::RendererSettings settings{GLYPH_ASSET_DIR};
-  settings.pictureCache = folder;
-  {
+  std::optional<eng::testing::TempDir> folder;
+  if (keptPictures) {
+    folder.emplace();
+    settings.pictureCache = folder->path();
     eng::Renderer first(*frame.target, settings, frame.log);
     first.draw(engine.world());
     first.present();
@@ -182,9 +163,10 @@ void BM_GameFirstFrameFromKeptPictures(benchmark::State& state) {
     renderer.draw(engine.world());
     renderer.present();
   }
-  std::filesystem::remove_all(folder, ec);
 }
 
+void BM_GameFirstFrame(benchmark::State& state) { timeFirstFrames(state, false); }
+void BM_GameFirstFrameFromKeptPictures(benchmark::State& state) { timeFirstFrames(state, true); }
 void BM_GameBoardFrame(benchmark::State& state) { timeBoardFrames(state, false); }
 void BM_GameBoardFramePaintedInFull(benchmark::State& state) { timeBoardFrames(state, true); }
 
