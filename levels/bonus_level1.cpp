@@ -206,11 +206,8 @@ void BonusLevel1::HintLogic() {
 }
 
 void BonusLevel1::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
-  if (!finger) return;
-  eng::Tweens& tweens = services().get<eng::Tweens>();
-  // One demonstration at a time: a loop still running would fight this one.
-  tweens.kill(*finger);
-  fingerMoveLoop(tweens, *finger, startPos, endPos);
+  if (!finger || !world()) return;
+  if (auto* tweens = services().find<eng::Tweens>()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
 }
 
 void BonusLevel1::DoTutor() {

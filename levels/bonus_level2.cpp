@@ -200,11 +200,8 @@ void BonusLevel2::HintLogic() {
 }
 
 void BonusLevel2::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
-  if (!finger) return;
-  eng::Tweens& tweens = services().get<eng::Tweens>();
-  // One demonstration at a time: a loop still running would fight this one.
-  tweens.kill(*finger);
-  fingerMoveLoop(tweens, *finger, startPos, endPos);
+  if (!finger || !world()) return;
+  if (auto* tweens = services().find<eng::Tweens>()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
 }
 
 void BonusLevel2::DoTutor() {

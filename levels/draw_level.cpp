@@ -91,11 +91,8 @@ void DrawLevel::HintLogic() {
 }
 
 void DrawLevel::FingerAni(eng::Vec3 clickP) {
-  if (!finger) return;
-  eng::Tweens& tweens = services().get<eng::Tweens>();
-  // A tap on empty space asks for the tutorial again while it still runs.
-  tweens.kill(*finger);
-  fingerTapLoop(tweens, *finger, clickP);
+  if (!finger || !world()) return;
+  if (auto* tweens = services().find<eng::Tweens>()) fingerTapLoop(*tweens, *finger, clickP);
 }
 
 void DrawLevel::DoTutor() {

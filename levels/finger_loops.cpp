@@ -14,9 +14,7 @@ void placeAtRest(eng::SceneObject& finger, eng::Vec3 at) {
   finger.setActive(true);
 }
 
-}  // namespace
-
-void fingerMoveLoop(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 startPos, eng::Vec3 endPos) {
+void moveRound(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 startPos, eng::Vec3 endPos) {
   placeAtRest(finger, startPos);
   // The sequence is bound to the finger: destroying it ends the loop, and a
   // dead finger is never touched by the restart.
@@ -27,11 +25,11 @@ void fingerMoveLoop(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 sta
       .append(tweens.move(finger, endPos, FingerTiming::kMoveSeconds))
       .appendInterval(FingerTiming::kPause)
       .onComplete([manager, self, startPos, endPos] {
-        if (eng::SceneObject* f = self.get()) fingerMoveLoop(*manager, *f, startPos, endPos);
+        if (eng::SceneObject* f = self.get()) moveRound(*manager, *f, startPos, endPos);
       });
 }
 
-void fingerTapLoop(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 clickP) {
+void tapRound(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 clickP) {
   placeAtRest(finger, clickP);
   eng::Weak<eng::SceneObject> self = finger.weak();
   eng::Tweens* manager = &tweens;
@@ -41,8 +39,20 @@ void fingerTapLoop(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 clic
       .append(tweens.scale(finger, {pressed, pressed, pressed}, FingerTiming::kPressSeconds))
       .append(tweens.scale(finger, eng::Vec3::one(), FingerTiming::kPressSeconds))
       .onComplete([manager, self, clickP] {
-        if (eng::SceneObject* f = self.get()) fingerTapLoop(*manager, *f, clickP);
+        if (eng::SceneObject* f = self.get()) tapRound(*manager, *f, clickP);
       });
+}
+
+}  // namespace
+
+void fingerMoveLoop(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 startPos, eng::Vec3 endPos) {
+  tweens.kill(finger);
+  moveRound(tweens, finger, startPos, endPos);
+}
+
+void fingerTapLoop(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 clickP) {
+  tweens.kill(finger);
+  tapRound(tweens, finger, clickP);
 }
 
 }  // namespace glyph

@@ -21,6 +21,9 @@ struct FingerTiming {
   static constexpr float kPressedScale = 0.7f;
 };
 
+// Both end whatever the finger was demonstrating first: one demonstration
+// at a time, or two loops would fight over it.
+//
 // Shows the finger at startPos; then again and again: a pause, the move to
 // endPos, a pause, and back to startPos.
 void fingerMoveLoop(eng::Tweens& tweens, eng::SceneObject& finger, eng::Vec3 startPos, eng::Vec3 endPos);

@@ -187,12 +187,7 @@ void MemoLevel::HintLogic() {
 
 void MemoLevel::FingerAni(eng::Vec3 clickP) {
   if (!finger || !world()) return;
-  if (auto* tweens = services().find<eng::Tweens>()) {
-    // One demonstration at a time: a hint granted during the tutorial would
-    // otherwise fight the running loop for the finger.
-    tweens->kill(*finger);
-    fingerTapLoop(*tweens, *finger, clickP);
-  }
+  if (auto* tweens = services().find<eng::Tweens>()) fingerTapLoop(*tweens, *finger, clickP);
 }
 
 // --- authoring ---

@@ -253,12 +253,7 @@ void ShadowLevel::HintLogic() {
 
 void ShadowLevel::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
   if (!finger || !world()) return;
-  if (auto* tweens = services().find<eng::Tweens>()) {
-    // One demonstration at a time: a hint granted during the tutorial would
-    // otherwise fight the running loop for the finger.
-    tweens->kill(*finger);
-    fingerMoveLoop(*tweens, *finger, startPos, endPos);
-  }
+  if (auto* tweens = services().find<eng::Tweens>()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
 }
 
 }  // namespace glyph

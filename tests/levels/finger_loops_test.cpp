@@ -66,6 +66,17 @@ TEST_F(FingerLoopsTest, TheTapLoopPressesAndReleasesInPlace) {
   EXPECT_EQ(finger.worldPosition(), at);
 }
 
+TEST_F(FingerLoopsTest, ANewDemonstrationEndsTheOneRunning) {
+  const eng::Vec3 at{1, 2, 0};
+  fingerMoveLoop(engine.tweens(), finger, {-2, -2, 0}, {2, 1, 0});
+  runTo(0.6f);  // mid-move
+  fingerTapLoop(engine.tweens(), finger, at);
+  for (float t : {1.0f, 1.5f, 2.0f, 2.5f}) {
+    runTo(t);
+    EXPECT_EQ(finger.worldPosition(), at) << "the move loop still pulls at " << t << " s";
+  }
+}
+
 TEST_F(FingerLoopsTest, DestroyingTheFingerEndsTheLoop) {
   fingerTapLoop(engine.tweens(), finger, {0, 0, 0});
   runTo(0.25f);
