@@ -17,7 +17,6 @@
 namespace glyph::testing {
 namespace {
 
-constexpr float kEps = 1e-3f;
 constexpr const char* kThreeGroups = "Scenes/levels/bonus/bonus1_01";
 constexpr const char* kFourGroups = "Scenes/levels/bonus/bonus1_05";
 // From a right drop until the next group is fully shown, with a few frames
@@ -29,7 +28,6 @@ class BonusLevel1Test : public SpecialLevelTest {
   eng::LogCapture log{engine.log()};
 
   BonusLevel1& startLevel(std::string_view path = kThreeGroups) { return begin<BonusLevel1>(path); }
-  static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
   static eng::Vec3 stripCentre(const BonusLevel1& level) { return level.object().findChild("pad")->worldPosition(); }
   static eng::Vec3 gap(const BonusLevel1& level) { return at(level.pads[3]); }
   // The answer of group g.

@@ -15,13 +15,12 @@
 namespace glyph::testing {
 namespace {
 
-constexpr float kEps = 1e-3f;
 constexpr const char* kLandAndSea = "Scenes/levels/bonus/bonus2_01";
 
 class BonusLevel2Test : public SpecialLevelTest {
  protected:
   BonusLevel2& startLevel(std::string_view path = kLandAndSea) { return begin<BonusLevel2>(path); }
-  static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
+  using SpecialLevelTest::at;
   static eng::Vec3 at(const eng::SceneObject* o) { return o->worldPosition(); }
   static eng::SceneObject* home(const BonusLevel2& level, const TileDesp* t) {
     return t->CorrectId == 0 ? level.are1 : level.are2;

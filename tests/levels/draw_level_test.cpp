@@ -15,7 +15,6 @@
 namespace glyph::testing {
 namespace {
 
-constexpr float kEps = 1e-3f;
 constexpr const char* kFace = "Scenes/levels/draw/draw_01";
 
 class DrawLevelTest : public SpecialLevelTest {

@@ -14,12 +14,9 @@
 namespace glyph::testing {
 namespace {
 
-constexpr float kEps = 1e-3f;
-
 class HalfLevelTest : public SpecialLevelTest {
  protected:
   HalfLevel& startLevel(std::string_view path = "Scenes/levels/special/half_01") { return begin<HalfLevel>(path); }
-  static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
   // The lower half that completes upper half k.
   static TileDesp* lowerOf(const HalfLevel& level, int k) {
     for (TileDesp* t : level.downHalfs)

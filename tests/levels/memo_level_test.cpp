@@ -16,12 +16,9 @@
 namespace glyph::testing {
 namespace {
 
-constexpr float kEps = 1e-3f;
-
 class MemoLevelTest : public SpecialLevelTest {
  protected:
   MemoLevel& startLevel(std::string_view path = "Scenes/levels/special/memo_01") { return begin<MemoLevel>(path); }
-  static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
   static bool open(const TileDesp* t) { return pictureOf(*t)->order == MemoLevel::kUncoveredOrder; }
   static int openCount(const MemoLevel& level) {
     int n = 0;

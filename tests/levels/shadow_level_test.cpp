@@ -13,14 +13,11 @@
 namespace glyph::testing {
 namespace {
 
-constexpr float kEps = 1e-3f;
-
 class ShadowLevelTest : public SpecialLevelTest {
  protected:
   ShadowLevel& startLevel(std::string_view path = "Scenes/levels/special/shadow_01") {
     return begin<ShadowLevel>(path);
   }
-  static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
   static TileDesp* find(const std::vector<TileDesp*>& tiles, int id) {
     for (TileDesp* t : tiles)
       if (t->CorrectId == id) return t;

@@ -9,14 +9,20 @@
 
 #include "core/game_manager.h"
 #include "core/level.h"
+#include "core/tile_desp.h"
 #include "platform/scene/scene_object.h"
 #include "tests/levels/board_fixture.h"
 
 namespace glyph::testing {
 
+// Positions and sizes that agree within this are the same.
+inline constexpr float kEps = 1e-3f;
+
 class SpecialLevelTest : public BoardFixture {
  protected:
   SpecialLevelTest() : BoardFixture(11, {"Scenes/fields/memo_level", "Scenes/fields/memo_level12"}) { frame(); }
+
+  static eng::Vec3 at(const TileDesp* t) { return t->object().worldPosition(); }
 
   // The level of a content file, not yet started.
   template <class L>
@@ -37,9 +43,9 @@ class SpecialLevelTest : public BoardFixture {
   }
 
   // --- the pointer ---
-  void tap(eng::Vec3 at) {
-    press(at);
-    release(at);
+  void tap(eng::Vec3 point) {
+    press(point);
+    release(point);
   }
   // Press at from, move there in even steps, release at to.
   void drag(eng::Vec3 from, eng::Vec3 to, int steps = 8) {
@@ -48,7 +54,7 @@ class SpecialLevelTest : public BoardFixture {
     release(to);
   }
 
-  void buttonAt(eng::Vec3 at) { BoardFixture::buttonAt(at, 200); }
+  void buttonAt(eng::Vec3 point) { BoardFixture::buttonAt(point, 200); }
 
   // Each success adds 10 to the score.
   int successes() { return engine.store().getInt(GameManager::kScoreKey, 0) / 10; }
