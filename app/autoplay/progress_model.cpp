@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "core/game_manager.h"
+#include "screens/finish.h"
+
 namespace glyph::autoplay {
 
 namespace {
-constexpr int kScorePerLevel = 10;
-constexpr int kNormalIq = 5;
-constexpr int kSpecialIq = 30;
-constexpr int kLevelUpAt = 100;
+// The game's own amounts; what is checked is how it adds them up and stores them.
+constexpr int kScorePerLevel = GameManager::kScorePerSuccess;
+constexpr int kNormalIq = Finish::kNormalIq;
+constexpr int kSpecialIq = Finish::kSpecialIq;
+constexpr int kLevelUpAt = Finish::kLevelUpAt;
 }  // namespace
 
 void ProgressModel::levelLeft(const LevelRecord& record) {
