@@ -12,13 +12,13 @@
 #include <string>
 
 #include "core/game_constant.h"
-#include "core/game_manager.h"
 #include "core/game_session.h"
 #include "levels/line_pool.h"
 #include "levels/normallevel_manager.h"
 #include "platform/input/camera.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/runtime/engine.h"
+#include "tests/levels/board_world.h"
 
 namespace {
 
@@ -38,26 +38,17 @@ class Board {
   Board() : engine(quietOptions()) {
     glyph::registerGameComponents(engine.registry());
     eng::World& w = engine.world();
-    eng::SceneObject& cam = w.create("Main Camera");
-    cam.setLocalPosition({0, 0, -10});
-    camera = &cam.add<eng::Camera>();
-    camera->halfHeight = 6.666667f;
-    camera->isMain = true;
-    eng::SceneObject& fields = w.create("Fields");
+    const glyph::testing::BoardWorld board = glyph::testing::BoardWorld::build(engine);
+    camera = board.camera;
     const eng::SceneLoader loader(engine.resources(), engine.registry());
-    loader.loadInto(w, "Scenes/fields/set_5_5_5", &fields);
+    loader.loadInto(w, "Scenes/fields/set_5_5_5", board.fields);
     auto& line = w.create("line").add<eng::LineStrip>();
-    eng::SceneObject& finger = w.create("finger");
-    finger.setActive(false);
-    auto& game = w.create("GameManager").add<glyph::GameManager>();
-    game.Fields = &fields;
-    eng::SceneObject& levels = w.create("Levels");
-    auto added = loader.loadInto(w, "Scenes/levels/normal/normal_22", &levels);
+    auto added = loader.loadInto(w, "Scenes/levels/normal/normal_22", board.levels);
     level = added.roots.empty() ? nullptr : added.roots.front()->get<NormallevelManager>();
     engine.store().setInt(glyph::GameConstant::NormalLevelTutor, 1);
     engine.frame(kStep);
     if (!level) return;
-    level->Init(&fields, &line, &finger);
+    level->Init(board.fields, &line, board.finger);
     for (int id = 0; id < 4; ++id) stroke({&tile(0, id), &tile(1, id), &tile(2, id)});
     press(tile(0, 4));
     move(at(tile(1, 4)));

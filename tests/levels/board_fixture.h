@@ -21,10 +21,11 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "tests/levels/board_world.h"
 
 namespace glyph::testing {
 
-class BoardFixture : public ::testing::Test {
+class BoardFixture : public ::testing::Test, protected BoardWorld {
  public:
   // Exact in binary, so that sums of steps land where the durations say.
   static constexpr float kStep = 1.0f / 64.0f;
@@ -36,20 +37,8 @@ class BoardFixture : public ::testing::Test {
   BoardFixture(std::uint32_t seed, std::initializer_list<std::string_view> fieldFiles)
       : engine(eng::EngineOptions::quiet(GLYPH_ASSET_DIR, seed)) {
     registerGameComponents(engine.registry());
-    eng::World& w = engine.world();
-    eng::SceneObject& cam = w.create("Main Camera");
-    cam.setLocalPosition({0, 0, -10});
-    camera = &cam.add<eng::Camera>();
-    camera->halfHeight = 6.666667f;
-    camera->isMain = true;
-    fields = &w.create("Fields");
+    static_cast<BoardWorld&>(*this) = BoardWorld::build(engine);
     for (std::string_view file : fieldFiles) loadInto(file, fields);
-    finger = &w.create("finger");
-    finger->setActive(false);
-    levels = &w.create("Levels");
-    game = &w.create("GameManager").add<GameManager>();
-    game->Fields = fields;
-    game->fingerPreg = finger;
   }
 
   eng::SceneObject* loadInto(std::string_view path, eng::SceneObject* parent) {
@@ -85,11 +74,6 @@ class BoardFixture : public ::testing::Test {
   }
 
   eng::Engine engine;
-  eng::Camera* camera = nullptr;
-  eng::SceneObject* fields = nullptr;
-  eng::SceneObject* finger = nullptr;
-  eng::SceneObject* levels = nullptr;
-  GameManager* game = nullptr;
 
  private:
   void pointer(eng::PointerEvent::Kind kind, eng::Vec3 at) {
