@@ -4,6 +4,7 @@
 // groups as SpriteContainers.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/gfx/sprite.h"
@@ -21,5 +22,18 @@ struct LevelData {
 struct SpriteContainer {
   std::vector<eng::Sprite> content;
 };
+
+// The authoring shape of a level's groups: count groups of perGroup
+// pictures. With the right number of groups, a group of the right size keeps
+// its pictures and any other is emptied to that size; otherwise every group
+// starts empty.
+inline void shapeGroups(std::vector<SpriteContainer>& groups, std::size_t count, std::size_t perGroup) {
+  if (groups.size() != count) {
+    groups.assign(count, SpriteContainer{std::vector<eng::Sprite>(perGroup)});
+    return;
+  }
+  for (SpriteContainer& group : groups)
+    if (group.content.size() != perGroup) group.content.assign(perGroup, eng::Sprite{});
+}
 
 }  // namespace glyph

@@ -218,14 +218,7 @@ void BonusLevel1::OnHintVideoClose(bool result) {
   if (result) HintLogic();
 }
 
-void BonusLevel1::EditorInit() {
-  if (Group.size() == kDefaultGroups) {
-    for (SpriteContainer& group : Group)
-      if (group.content.size() != kSpritesPerGroup) group.content.assign(kSpritesPerGroup, eng::Sprite{});
-    return;
-  }
-  Group.assign(kDefaultGroups, SpriteContainer{std::vector<eng::Sprite>(kSpritesPerGroup)});
-}
+void BonusLevel1::EditorInit() { shapeGroups(Group, kDefaultGroups, kSpritesPerGroup); }
 
 void BonusLevel1::fillPads(int group) {
   if (group < 0 || static_cast<std::size_t>(group) >= Group.size()) return;

@@ -212,14 +212,7 @@ void BonusLevel2::OnHintVideoClose(bool result) {
   if (result) HintLogic();
 }
 
-void BonusLevel2::EditorInit() {
-  if (Group.size() == kDefaultGroups) {
-    for (SpriteContainer& group : Group)
-      if (group.content.size() != kSpritesPerGroup) group.content.assign(kSpritesPerGroup, eng::Sprite{});
-    return;
-  }
-  Group.assign(kDefaultGroups, SpriteContainer{std::vector<eng::Sprite>(kSpritesPerGroup)});
-}
+void BonusLevel2::EditorInit() { shapeGroups(Group, kDefaultGroups, kSpritesPerGroup); }
 
 eng::SceneObject* BonusLevel2::areaOf(const TileDesp& tile) const {
   return belongsToSecondArea(tile.CorrectId) ? are2 : are1;

@@ -265,12 +265,7 @@ void HalfLevel::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
 // --- authoring ---
 
 void HalfLevel::EditorInit() {
-  if (Group.size() == 2) {
-    for (SpriteContainer& entry : Group)
-      if (entry.content.size() != kDefaultPairs) entry.content = std::vector<eng::Sprite>(kDefaultPairs);
-  } else {
-    Group.assign(2, SpriteContainer{std::vector<eng::Sprite>(kDefaultPairs)});
-  }
+  shapeGroups(Group, 2, kDefaultPairs);
   if (Completions.size() != kDefaultPairs) Completions = std::vector<eng::Sprite>(kDefaultPairs);
 }
 
