@@ -106,6 +106,8 @@ void Level::tutorByHint(std::string_view key, const std::function<void()>& hint)
   if (finger) finger->setActive(false);
 }
 
+eng::Tweens* Level::fingerTweens() const { return finger && world() ? services().find<eng::Tweens>() : nullptr; }
+
 eng::KeyValueStore* Level::store() const { return world() ? services().find<eng::KeyValueStore>() : nullptr; }
 
 }  // namespace glyph

@@ -23,6 +23,7 @@ namespace eng {
 class KeyValueStore;
 class LineStrip;
 class SceneObject;
+class Tweens;
 }  // namespace eng
 
 namespace glyph {
@@ -88,6 +89,9 @@ class Level : public eng::Component {
   // The tutorial step of the levels whose demonstration is their hint: shows
   // it while key is due, and keeps the finger hidden once it is learnt.
   void tutorByHint(std::string_view key, const std::function<void()>& hint);
+  // The tweens the finger's demonstrations run on; null without a finger or
+  // outside a world, when there is nothing to demonstrate with.
+  eng::Tweens* fingerTweens() const;
 
   void awake() override;
 

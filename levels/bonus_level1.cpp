@@ -206,8 +206,7 @@ void BonusLevel1::HintLogic() {
 }
 
 void BonusLevel1::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
-  if (!finger || !world()) return;
-  if (auto* tweens = services().find<eng::Tweens>()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
+  if (eng::Tweens* tweens = fingerTweens()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
 }
 
 void BonusLevel1::DoTutor() {

@@ -200,8 +200,7 @@ void BonusLevel2::HintLogic() {
 }
 
 void BonusLevel2::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
-  if (!finger || !world()) return;
-  if (auto* tweens = services().find<eng::Tweens>()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
+  if (eng::Tweens* tweens = fingerTweens()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
 }
 
 void BonusLevel2::DoTutor() {

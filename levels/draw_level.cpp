@@ -91,8 +91,7 @@ void DrawLevel::HintLogic() {
 }
 
 void DrawLevel::FingerAni(eng::Vec3 clickP) {
-  if (!finger || !world()) return;
-  if (auto* tweens = services().find<eng::Tweens>()) fingerTapLoop(*tweens, *finger, clickP);
+  if (eng::Tweens* tweens = fingerTweens()) fingerTapLoop(*tweens, *finger, clickP);
 }
 
 void DrawLevel::DoTutor() {

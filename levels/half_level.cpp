@@ -258,8 +258,7 @@ void HalfLevel::HintLogic() {
 }
 
 void HalfLevel::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
-  if (!finger || !world()) return;
-  if (auto* tweens = services().find<eng::Tweens>()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
+  if (eng::Tweens* tweens = fingerTweens()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
 }
 
 // --- authoring ---

@@ -186,8 +186,7 @@ void MemoLevel::HintLogic() {
 }
 
 void MemoLevel::FingerAni(eng::Vec3 clickP) {
-  if (!finger || !world()) return;
-  if (auto* tweens = services().find<eng::Tweens>()) fingerTapLoop(*tweens, *finger, clickP);
+  if (eng::Tweens* tweens = fingerTweens()) fingerTapLoop(*tweens, *finger, clickP);
 }
 
 // --- authoring ---

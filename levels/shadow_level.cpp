@@ -252,8 +252,7 @@ void ShadowLevel::HintLogic() {
 }
 
 void ShadowLevel::FingerAni(eng::Vec3 startPos, eng::Vec3 endPos) {
-  if (!finger || !world()) return;
-  if (auto* tweens = services().find<eng::Tweens>()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
+  if (eng::Tweens* tweens = fingerTweens()) fingerMoveLoop(*tweens, *finger, startPos, endPos);
 }
 
 }  // namespace glyph
