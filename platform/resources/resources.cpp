@@ -1,7 +1,6 @@
 #include "platform/resources/resources.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/resources/json_text.h"
 
@@ -71,24 +70,17 @@ std::optional<std::string> Resources::readFile(const std::filesystem::path& file
 std::optional<std::string> Resources::text(std::string_view path) const {
   auto file = locate(path, kTextExtensions, "text");
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in) {
-    log_.warning("unreadable text resource: " + std::string(path));
-    return std::nullopt;
-  }
-  return std::move(content).str();
+  std::optional<std::string> content = readFile(*file);
+  if (!content) log_.warning("unreadable text resource: " + std::string(path));
+  return content;
 }
 
 std::optional<nlohmann::json> Resources::json(std::string_view path) const {
   auto file = locate(path, kJsonExtensions, "JSON");
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
+  // An unreadable file reads as empty, and so is reported as a syntax error.
   JsonSyntaxError error;
-  auto doc = parseJson(content.str(), error);
+  auto doc = parseJson(readFile(*file).value_or(std::string()), error);
   if (!doc)
     log_.warning("JSON resource " + std::string(path) + " line " + std::to_string(error.line) + ", column " +
                  std::to_string(error.column) + ": " + error.message);
