@@ -18,7 +18,7 @@ std::unique_ptr<MixerLibrary> MixerLibrary::load(const std::string& fileName, st
                         lib.bind(mix->volumeMusic, "Mix_VolumeMusic") & lib.bind(mix->playMusic, "Mix_PlayMusic") &
                         lib.bind(mix->playingMusic, "Mix_PlayingMusic") & lib.bind(mix->haltMusic, "Mix_HaltMusic");
   if (!complete) {
-    error = fileName + " lacks " + lib.missing();
+    error = lib.missing();
     return nullptr;
   }
   return mix;

@@ -38,8 +38,8 @@ void* SharedLibrary::find(const char* symbol) {
 }
 
 std::string SharedLibrary::missing() const {
-  std::string text;
-  for (const std::string& name : missing_) text += (text.empty() ? "" : ", ") + name;
+  std::string text = name_ + " lacks ";
+  for (std::size_t i = 0; i < missing_.size(); ++i) text += (i ? ", " : "") + missing_[i];
   return text;
 }
 

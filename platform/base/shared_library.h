@@ -20,7 +20,7 @@ class SharedLibrary {
   static std::optional<SharedLibrary> open(const std::string& name, std::string& error);
 
   // Points fn at the library's function of that name; false, and the name
-  // kept in missing(), when the library has none.
+  // kept for missing(), when the library has none.
   template <class Function>
   bool bind(Function*& fn, const char* symbol) {
     static_assert(std::is_function_v<Function>, "only functions are bound");
@@ -28,9 +28,9 @@ class SharedLibrary {
     fn = reinterpret_cast<Function*>(address);
     return address != nullptr;
   }
-  // The functions asked for that were not found, comma separated.
+  // "libz.so.1 lacks inflate, deflate": the functions asked for that were
+  // not found, with the library's name.
   std::string missing() const;
-  const std::string& name() const { return name_; }
 
  private:
   struct Closer {

@@ -15,7 +15,7 @@ std::unique_ptr<CurlLibrary> CurlLibrary::load(const std::string& fileName, std:
       lib.bind(curl->easyPerform, "curl_easy_perform") & lib.bind(curl->easyGetinfo, "curl_easy_getinfo") &
       lib.bind(curl->easyStrerror, "curl_easy_strerror");
   if (!complete) {
-    error = fileName + " lacks " + lib.missing();
+    error = lib.missing();
     return nullptr;
   }
   // Since 7.84 the set-up is safe while other threads run; the first request

@@ -73,19 +73,28 @@ INSTANTIATE_TEST_SUITE_P(Device, SoundManagerTest, ::testing::Bool(),
                          [](const auto& each) { return each.param ? "DummyDriver" : "NoDevice"; });
 
 TEST(SoundManagerWithoutMixer, StaysSilentAndSaysWhy) {
-  Log log;
-  log.setEchoToStderr(false);
-  LogCapture capture(log);
-  Resources resources(GLYPH_ASSET_DIR, log);
-  SoundManager sound(resources, {.openDevice = true, .driver = "dummy", .library = "libno-such-mixer.so.7"});
-  EXPECT_FALSE(sound.audible());
-  sound.play("select");
-  sound.playPlaylist("bgm");
-  sound.update();
-  EXPECT_EQ(sound.playCount("select"), 1u);
-  EXPECT_EQ(sound.currentPlaylist(), "bgm");
-  EXPECT_TRUE(capture.contains("the sound mixer cannot be loaded"));
-  EXPECT_TRUE(capture.contains("libno-such-mixer.so.7"));
+  const struct {
+    const char* library;
+    const char* why;
+  } cases[] = {
+      {"libno-such-mixer.so.7", "libno-such-mixer.so.7"},
+      {"libc.so.6", "libc.so.6 lacks Mix_Init"},  // a library, but not the mixer
+  };
+  for (const auto& c : cases) {
+    Log log;
+    log.setEchoToStderr(false);
+    LogCapture capture(log);
+    Resources resources(GLYPH_ASSET_DIR, log);
+    SoundManager sound(resources, {.openDevice = true, .driver = "dummy", .library = c.library});
+    EXPECT_FALSE(sound.audible());
+    sound.play("select");
+    sound.playPlaylist("bgm");
+    sound.update();
+    EXPECT_EQ(sound.playCount("select"), 1u);
+    EXPECT_EQ(sound.currentPlaylist(), "bgm");
+    EXPECT_TRUE(capture.contains("the sound mixer cannot be loaded")) << c.library;
+    EXPECT_TRUE(capture.contains(c.why)) << c.library;
+  }
 }
 
 TEST(Haptics, MediumImpactsAreLoggedAndCounted) {
