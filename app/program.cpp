@@ -231,7 +231,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   int shotsWritten = 0;
   bool shotFailed = false;
   auto writeShot = [&](const std::filesystem::path& path) {
-    if (eng::savePng(target.capture(), path, log))
+    if (eng::savePng(target.capture(), path, log, eng::PngPacking::Fast))
       ++shotsWritten;
     else
       shotFailed = true;

@@ -1,7 +1,11 @@
 #include "platform/render/png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -26,15 +30,77 @@ struct PngImage {
 
 static_assert(sizeof(Rgba8) == 4, "pictures are handed to libpng as packed RGBA rows");
 
+// libpng reports a failure by a jump back to the setjmp below; nothing with
+// a destructor may live between the two, so this part stays plain C.
+struct FastWrite {
+  char message[128] = "unknown PNG error";
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+  auto* write = static_cast<FastWrite*>(png_get_error_ptr(png));
+  std::snprintf(write->message, sizeof write->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// A frame is mostly runs of one colour: each row is stored as the change
+// from the pixel to its left, which turns a run into zeros, and zlib looks
+// only for repeats of the byte before, its quickest search.
+bool writeFast(const RgbaImage& image, std::FILE* file, FastWrite& write) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, onPngError, onPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
+  png_write_info(png, info);
+  const auto* pixels = reinterpret_cast<const png_byte*>(image.data());
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * sizeof(Rgba8);
+  for (int y = 0; y < image.height(); ++y) png_write_row(png, pixels + static_cast<std::size_t>(y) * rowBytes);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool saveFast(const RgbaImage& image, const std::filesystem::path& path, std::string& error) {
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  if (!file) {
+    error = std::strerror(errno);
+    return false;
+  }
+  FastWrite write;
+  const bool written = writeFast(image, file, write);
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return true;
+  error = written ? "the file cannot be finished" : write.message;
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return false;
+}
+
 }  // namespace
 
-bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log) {
+bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log, PngPacking packing) {
   if (image.empty()) {
     log.error("nothing to write to " + path.string() + ": the frame is empty");
     return false;
   }
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (packing == PngPacking::Fast) {
+    std::string error;
+    if (saveFast(image, path, error)) return true;
+    log.error("cannot write " + path.string() + ": " + error);
+    return false;
+  }
   PngImage png;
   png.image.width = static_cast<png_uint_32>(image.width());
   png.image.height = static_cast<png_uint_32>(image.height());
