@@ -26,14 +26,15 @@ class DesktopOs final : public OsServices {
   struct Options {
     std::filesystem::path dataDirectory;
     std::string packageIdentifier;            // from the settings
-    bool trackingEnabled = true;              // from the settings
+    bool trackingEnabled = false;             // from the settings
     OsPlatform platform = OsPlatform::Other;  // from the settings: a run may act as a phone
     std::string appVersion = buildAppVersion();
     std::string productName = buildProductName();
     std::string urlOpener = "xdg-open";
 
-    // "package_identifier", "tracking_enabled" (true when absent) and
-    // "os_platform" (other when absent).
+    // "package_identifier", "tracking_enabled" (off when absent: the
+    // advertising identifier is only handed out when the settings say so)
+    // and "os_platform" (other when absent).
     static Options fromSettings(const Settings& settings, std::filesystem::path dataDirectory);
   };
 
