@@ -50,6 +50,11 @@ class SoundManager {
   // playing already goes on undisturbed, any other stops first.
   void playPlaylist(std::string_view name);
   void stopAllPlaylists();
+  // Lowers the playing music (and what starts later) to a fifth of its
+  // volume, while something else has the player's attention (an ad); off
+  // brings it back.
+  void setMusicLowered(bool on);
+  bool musicLowered() const { return musicLowered_; }
   // Moves a playlist of several tracks on to its next track; call once a frame.
   void update();
 
@@ -81,6 +86,7 @@ class SoundManager {
   Mix_Chunk* chunk(const std::string& name, const std::filesystem::path& file);
   const Playlist* playlist(std::string_view name);
   void startTrack();
+  float musicVolume(float playlistVolume) const;
   void warnOnce(const std::string& key, const std::string& text);
 
   const Resources& resources_;
@@ -94,6 +100,7 @@ class SoundManager {
   std::size_t track_ = 0;
   std::deque<Played> played_;
   std::set<std::string, std::less<>> warned_;
+  bool musicLowered_ = false;
 };
 
 }  // namespace eng
