@@ -7,6 +7,7 @@
 //
 //   {"preview": {"page": "finish", "passed": true, "level": 15, "progress": 60, "title": 3}}
 //   {"preview": {"page": "finish", "level": 10, "videos": true}}
+//   {"preview": {"page": "finish", "level": 7, "cross_promo": true}}
 //   {"preview": {"page": "settings"}}
 //
 // page is "finish", "settings" or "game" (the game screen, nothing opened);
@@ -14,7 +15,8 @@
 // handed to the result page; progress and title, when given, are stored
 // first; score (default ten per level solved on the way) is stored and
 // shown; videos makes every rewarded video count as ready, so the special
-// level and IQ offers (and the hint button) appear.
+// level and IQ offers (and the hint button) appear; cross_promo shows the
+// cross-promotion panel on the result page.
 #pragma once
 
 #include "platform/scene/component.h"
