@@ -14,12 +14,12 @@ namespace glyph {
 
 namespace {
 
-// The probe's outcome as a value a routine can wait for; the client calls
+// A request's answer as a value a routine can wait for; the client calls
 // back on the main thread, where the promise was made.
-eng::Async<eng::HttpResponse> httpProbe(eng::HttpClient& http, std::string url) {
+eng::Async<eng::HttpResponse> awaitAnswer(const std::function<void(eng::HttpClient::Completion)>& send) {
   eng::Promise<eng::HttpResponse> promise;
   eng::Async<eng::HttpResponse> future = promise.future();
-  http.probe(std::move(url), [promise](eng::HttpResponse response) mutable { promise.resolve(std::move(response)); });
+  send([promise](eng::HttpResponse response) mutable { promise.resolve(std::move(response)); });
   return future;
 }
 
@@ -105,10 +105,18 @@ void NetworkUtils::reportVANTFirstOpenWithParams(const std::string& appId, const
   if (appleATT) params["track_type"] = "ATT";
   params["version"] = deps_.os.appVersion();
 
-  buildSignedFirstOpenEventParam(params, appId);
-  std::string url =
-      TrackerRequest::Url({config_.trackerScheme, config_.trackerHost, "/tracker/firstopen/"}, appId, params);
-  deps_.startRoutine(TrackerRequest::Send(deps_.http, deps_.log, std::move(url), std::move(callback)));
+  std::optional<std::string> url = SignedTrackerUrl("/tracker/firstopen/", appId, std::move(params));
+  if (url) deps_.startRoutine(TrackerRequest::Send(deps_.http, deps_.log, std::move(*url), std::move(callback)));
+}
+
+std::optional<std::string> NetworkUtils::SignedTrackerUrl(std::string_view path, std::string_view id,
+                                                          ParamMap params) const {
+  if (config_.trackerHost.empty() || !TrackerRequest::Sign(params, id)) return std::nullopt;
+  return TrackerRequest::Url({config_.trackerScheme, config_.trackerHost, std::string(path)}, id, params);
+}
+
+eng::Async<eng::HttpResponse> NetworkUtils::TrackerGet(std::string url) const {
+  return awaitAnswer([&](eng::HttpClient::Completion done) { deps_.http.get(std::move(url), std::move(done)); });
 }
 
 void NetworkUtils::ReportNetState() {
@@ -129,7 +137,8 @@ eng::Routine NetworkUtils::checkInternetConnection(std::function<void(bool)> cal
     callback(false);
     co_return;
   }
-  eng::HttpResponse response = co_await httpProbe(deps_.http, config_.probeUrl);
+  eng::HttpResponse response = co_await awaitAnswer(
+      [this](eng::HttpClient::Completion done) { deps_.http.probe(config_.probeUrl, std::move(done)); });
   callback(response.ok());
 }
 

@@ -26,12 +26,13 @@ class DesktopOs final : public OsServices {
   struct Options {
     std::filesystem::path dataDirectory;
     std::string packageIdentifier;  // from the settings
-    bool trackingEnabled = true;    // from the settings
+    bool trackingEnabled = false;   // from the settings
     std::string appVersion = buildAppVersion();
     std::string productName = buildProductName();
     std::string urlOpener = "xdg-open";
 
-    // "package_identifier" and "tracking_enabled" (true when absent).
+    // "package_identifier" and "tracking_enabled" (off when absent: the
+    // advertising identifier is only handed out when the settings say so).
     static Options fromSettings(const Settings& settings, std::filesystem::path dataDirectory);
   };
 

@@ -218,7 +218,7 @@ void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
   const Backdrop* backdrop = backdropOf(camera);
   if (!backdrop) {
     const SDL_Color c = toSdl(camera ? camera->background : Color::black());
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderClear(r);
     return;
   }

@@ -121,25 +121,28 @@ TEST_F(DesktopOsTest, FactsFromTheBuildAndTheSettings) {
 TEST_F(DesktopOsTest, AdvertisingIdIsKeptInTheDataDirectory) {
   std::optional<AdvertisingIdAnswer> first;
   {
-    DesktopOs os = make("{}");
+    DesktopOs os = make(R"({"tracking_enabled": true})");
     first = requestAdvertisingId(os);
   }
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->trackingEnabled);
   EXPECT_TRUE(isUuid(first->id));
-  DesktopOs again = make("{}");
+  DesktopOs again = make(R"({"tracking_enabled": true})");
   EXPECT_EQ(requestAdvertisingId(again)->id, first->id);
   EXPECT_NE(again.deviceUniqueIdentifier(), first->id);
 }
 
-TEST_F(DesktopOsTest, TrackingTurnedOffGivesNoIdentifier) {
-  DesktopOs os = make(R"({"tracking_enabled": false})");
-  std::optional<AdvertisingIdAnswer> answer = requestAdvertisingId(os);
-  ASSERT_TRUE(answer);
-  EXPECT_FALSE(answer->trackingEnabled);
-  EXPECT_TRUE(answer->id.empty());
-  EXPECT_FALSE(answer->error.empty());
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "advertising_id"));
+TEST_F(DesktopOsTest, TrackingTurnedOffOrNotTurnedOnGivesNoIdentifier) {
+  for (const char* settings : {R"({"tracking_enabled": false})", "{}"}) {
+    SCOPED_TRACE(settings);
+    DesktopOs os = make(settings);
+    std::optional<AdvertisingIdAnswer> answer = requestAdvertisingId(os);
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->trackingEnabled);
+    EXPECT_TRUE(answer->id.empty());
+    EXPECT_EQ(answer->error, "tracking disabled");
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "advertising_id"));
+  }
 }
 
 TEST_F(DesktopOsTest, MissingOpenerIsReportedNotFatal) {
