@@ -1,5 +1,6 @@
 #include "core/core_components.h"
 
+#include "ads/cross_promo_panel.h"
 #include "ads/vantad_manager.h"
 #include "core/field_controller.h"
 #include "core/game_manager.h"
@@ -58,6 +59,7 @@ void registerCoreComponents(eng::ComponentRegistry& registry) {
       .field("CrossContainer", &GameManager::CrossContainer);
 
   registry.component<VANTADManager>("VANTADManager");
+  registry.component<CrossPromoPanel>("CrossPromoPanel").field("Name", &CrossPromoPanel::Name);
 }
 
 }  // namespace glyph
