@@ -164,8 +164,8 @@ std::string NetworkUtils::Md5Sum(std::string_view text) { return glyph::Md5Sum(t
 
 std::string NetworkUtils::buildParamStr(const ParamMap& params) { return TrackerRequest::ParamStr(params); }
 
-std::optional<std::string> NetworkUtils::buildSignedFirstOpenEventParam(ParamMap& params, std::string_view appId) {
-  return TrackerRequest::Sign(params, appId);
+std::string NetworkUtils::buildSignedFirstOpenEventParam(ParamMap& params, std::string_view appId) {
+  return TrackerRequest::Sign(params, appId).value_or(std::string());
 }
 
 std::map<std::string, std::string> NetworkUtils::ParseQueryParameters(std::string_view url) {

@@ -78,9 +78,10 @@ class NetworkUtils {
   static std::string Md5Sum(std::string_view text);
   // name=value joined by "&" in map order, nothing escaped.
   static std::string buildParamStr(const ParamMap& params);
-  // Adds "sign" to params and returns buildParamStr of the result; empty
-  // when appId is too short to sign with.
-  static std::optional<std::string> buildSignedFirstOpenEventParam(ParamMap& params, std::string_view appId);
+  // Adds "sign" to params and returns buildParamStr of the result; the empty
+  // text, with params unchanged, when appId is too short to sign with (see
+  // TrackerRequest::Sign).
+  static std::string buildSignedFirstOpenEventParam(ParamMap& params, std::string_view appId);
   // The query of an absolute URI as names to values, still escaped; a name
   // given several times has its values joined by ",". Empty for text that is
   // not an absolute URI.

@@ -42,7 +42,7 @@ TEST(FirstOpenSignature, SignsTheSortedPlainTextWithTheAppIdPrefix) {
   EXPECT_EQ(NetworkUtils::buildParamStr(params),
             "country=US&os_version=Linux 6.1 (x86_64)&platform=ANDROID&rd=42&version=1.0.0");
 
-  std::string query = NetworkUtils::buildSignedFirstOpenEventParam(params, "gpz24android").value();
+  std::string query = NetworkUtils::buildSignedFirstOpenEventParam(params, "gpz24android");
   // The temporary entry "gpz24" = rd sorts between country and os_version.
   std::string expectedSign =
       Md5Sum("country=US&gpz24=42&os_version=Linux 6.1 (x86_64)&platform=ANDROID&rd=42&version=1.0.0");
