@@ -71,7 +71,8 @@ void SoundManager::play(std::string_view name, float volume) {
 
   played_.push_back({key, std::clamp(volume, 0.0f, 1.0f)});
   if (played_.size() > kPlayedKept) played_.pop_front();
-  if (!deviceOpen()) return;
+  // A sound asked for while paused would be out of place when the game returns.
+  if (!deviceOpen() || paused_) return;
 
   Mix_Chunk* c = chunk(key, *file);
   if (!c) return;
@@ -140,6 +141,7 @@ void SoundManager::startTrack() {
   // A single looping track loops inside the mixer, without a gap.
   const bool loopAlone = list->loop && list->tracks.size() == 1;
   mix().playMusic(music_.get(), loopAlone ? -1 : 1);
+  if (paused_) mix().pauseMusic();
 }
 
 float SoundManager::musicVolume(float playlistVolume) const {
@@ -166,6 +168,22 @@ void SoundManager::update() {
     return;
   }
   startTrack();
+}
+
+void SoundManager::pause() {
+  if (paused_) return;
+  paused_ = true;
+  if (!deviceOpen()) return;
+  mix().pauseMusic();
+  mix().pauseChannels(-1);
+}
+
+void SoundManager::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  if (!deviceOpen()) return;
+  mix().resumeMusic();
+  mix().resumeChannels(-1);
 }
 
 void SoundManager::stopAllPlaylists() {
