@@ -18,6 +18,7 @@
 #include "platform/render/software_raster.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_live_picture.h"
 #include "platform/ui/ui_text.h"
 
 namespace eng {
@@ -143,12 +144,13 @@ void Renderer::drawScene(const Camera* camera, const WorldView& view) {
 void Renderer::present() {
   if (changed_) target_.present();
   textures_.endFrame();
+  live_.endFrame();
 }
 
 namespace {
 
 // What a key says a drawing is.
-enum KeyKind : std::uint32_t { kRectKey = 1, kClearKey, kCopyKey, kTurnedKey, kMeshKey };
+enum KeyKind : std::uint32_t { kRectKey = 1, kClearKey, kCopyKey, kTurnedKey, kMeshKey, kLiveKey };
 
 bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -283,16 +285,20 @@ void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
   if (!backdrop) {
     const SDL_Color c = toSdl(camera ? camera->background : Color::black());
     const SDL_Rect all{0, 0, view.target.width, view.target.height};
-    if (target_.softwareSurface()) {
-      // A clear ignores the clip; a fill of the whole frame keeps to it.
-      paintRect(all, {c.r, c.g, c.b, 255});
-      return;
-    }
+    SDL_Surface* frame = target_.softwareSurface();
     keyStart(kClearKey);
     keyAdd(packed(c));
-    if (described(all, true)) return;
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-    SDL_RenderClear(r);
+    if (described(all, !frame)) return;
+    // A clear ignores the clip; a fill of the surface keeps to it.
+    paintClipped(all, [&] {
+      if (frame) {
+        SDL_RenderFlush(r);
+        SDL_FillRect(frame, nullptr, SDL_MapRGBA(frame->format, c.r, c.g, c.b, c.a));
+        return;
+      }
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+      SDL_RenderClear(r);
+    });
     return;
   }
 
@@ -389,6 +395,7 @@ void Renderer::drawUi() {
   for (const UiElement& element : ui_.elements()) {
     if (element.frame.collapsed()) continue;
     if (element.image && element.image->enabled()) drawUiImage(element);
+    if (element.live && element.live->enabled()) drawUiLivePicture(element);
     if (element.text && element.text->enabled()) drawUiText(element);
   }
 }
@@ -438,6 +445,32 @@ void Renderer::drawUiImage(const UiElement& element) {
   }
   drawMesh(mesh_, tex ? &tex : nullptr);
   ++stats_.uiElements;
+}
+
+void Renderer::drawUiLivePicture(const UiElement& element) {
+  // Drawn upright over the rect's bounds on the screen.
+  const UiBounds screen = element.frame.screenBounds();
+  const float height = static_cast<float>(target_.pixelSize().height);
+  const int x0 = static_cast<int>(std::lround(screen.min.x)), x1 = static_cast<int>(std::lround(screen.max.x));
+  const int y0 = static_cast<int>(std::lround(height - screen.max.y));
+  const int y1 = static_cast<int>(std::lround(height - screen.min.y));
+  const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+  const UiLivePicture& live = *element.live;
+  // Its frames are told apart by their count; SDL stretches them, so the
+  // picture is only ever painted whole.
+  keyStart(kLiveKey);
+  const auto at = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&live));
+  keyAdd(static_cast<std::uint32_t>(at));
+  keyAdd(static_cast<std::uint32_t>(at >> 32));
+  keyAdd(static_cast<std::uint32_t>(live.version()));
+  keyAdd(static_cast<std::uint32_t>(live.version() >> 32));
+  keyAdd(static_cast<int>(live.fit()));
+  keyAdd(live.width());
+  keyAdd(live.height());
+  keyAdd(area);
+  ++stats_.uiElements;
+  if (described(area, true)) return;
+  paintClipped(area, [&] { live_.draw(live, area, target_); });
 }
 
 void Renderer::paintRect(const SDL_Rect& rect, SDL_Color c) {

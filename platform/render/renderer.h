@@ -19,6 +19,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/font_library.h"
 #include "platform/render/frame_damage.h"
+#include "platform/render/live_picture_drawer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/texture_cache.h"
@@ -119,6 +120,7 @@ class Renderer {
   void drawUi();
   void drawUiImage(const UiElement& element);
   void drawUiText(const UiElement& element);
+  void drawUiLivePicture(const UiElement& element);
   // On a software frame straight into its pixels, which is many times
   // faster than SDL's own blended fills.
   void paintRect(const SDL_Rect& rect, SDL_Color color);
@@ -145,6 +147,7 @@ class Renderer {
   bool changed_ = true;
   bool repaintAll_ = false;
   UiDrawList ui_;
+  LivePictureDrawer live_;
   Mesh mesh_;
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<Vec2> points_;
