@@ -7,6 +7,7 @@
 #include "ads/ad_instance.h"
 #include "ads/vantad_manager.h"
 #include "core/game_manager.h"
+#include "core/saturating.h"
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings.h"
@@ -72,7 +73,7 @@ void ScreenPreview::open() {
     game->setLevelId_show(level);
     // The score of a player who solved every level on the way: ten for each
     // level before this one, and for this one when it was solved.
-    game->setScore(valueOr(request, "score", 10 * (passed ? level : level - 1)));
+    game->setScore(valueOr(request, "score", saturatingMultiply(10, passed ? level : saturatingAdd(level, -1))));
     finish.Show(passed, level, valueOr(request, "special", false));
   } else if (page != "game" && log) {
     log->warning("preview: unknown page \"" + page + "\" (finish, settings, game)");
