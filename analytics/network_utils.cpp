@@ -99,11 +99,6 @@ void NetworkUtils::ReportVANTFirstOpenATT(const std::string& appId, const std::s
 
 void NetworkUtils::reportVANTFirstOpenWithParams(const std::string& appId, const std::string& deviceId, bool appleATT,
                                                  ReportCallback callback) {
-  if (config_.trackerHost.empty()) {
-    deps_.log.warning("tracker host not configured; first open not reported");
-    callback(false);
-    return;
-  }
   ParamMap params;
   params["country"] = ISOLanguageCode::GetCountryCode(deps_.os, deps_.log);
   params["device_id"] = deviceId;
@@ -114,18 +109,32 @@ void NetworkUtils::reportVANTFirstOpenWithParams(const std::string& appId, const
   if (appleATT) params["track_type"] = "ATT";
   params["version"] = deps_.os.appVersion();
 
-  buildSignedFirstOpenEventParam(params, appId);
+  std::optional<std::string> url = SignedTrackerUrl("/tracker/firstopen/", appId, std::move(params));
+  if (!url) {
+    deps_.log.warning("tracker host not configured; first open not reported");
+    callback(false);
+    return;
+  }
+  deps_.startRoutine(doTheFirstOpenLogRequest(std::move(*url), std::move(callback)));
+}
+
+std::optional<std::string> NetworkUtils::SignedTrackerUrl(std::string_view path, std::string_view id,
+                                                          ParamMap params) const {
+  if (config_.trackerHost.empty()) return std::nullopt;
+  buildSignedFirstOpenEventParam(params, id);
   // The same values, escaped one by one for transport.
   eng::QueryBuilder query;
   for (const auto& [name, value] : params) query.add(name, value);
-  std::string url = query.url(config_.trackerScheme + "://" + config_.trackerHost + "/tracker/firstopen/" +
-                              eng::percentEncode(appId));
-  deps_.startRoutine(doTheFirstOpenLogRequest(std::move(url), std::move(callback)));
+  return query.url(config_.trackerScheme + "://" + config_.trackerHost + std::string(path) + eng::percentEncode(id));
+}
+
+eng::Async<eng::HttpResponse> NetworkUtils::TrackerGet(std::string url) const {
+  return httpGet(deps_.http, std::move(url));
 }
 
 eng::Routine NetworkUtils::doTheFirstOpenLogRequest(std::string url, ReportCallback callback) {
   deps_.log.info("will request " + url);
-  eng::HttpResponse response = co_await httpGet(deps_.http, url);
+  eng::HttpResponse response = co_await TrackerGet(url);
   if (!response.ok()) {
     deps_.log.warning("first open request failed: " + response.error);
     callback(false);

@@ -17,6 +17,7 @@
 
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
+#include "platform/time/async.h"
 #include "platform/time/routine.h"
 
 namespace eng {
@@ -92,6 +93,17 @@ class NetworkUtils {
   // not an absolute URI.
   static std::map<std::string, std::string> ParseQueryParameters(std::string_view url);
   static std::string NetStateText(eng::Reachability reachability);
+
+  // The signed GET every report to the tracker sends (the first-open report
+  // here, the cross-promotion click elsewhere): params, without "sign", are
+  // signed with the first five characters of id over their plain text, then
+  // each value is escaped for transport and placed after the tracker's
+  // scheme, host, path and the escaped id. Empty when no tracker host is
+  // configured.
+  std::optional<std::string> SignedTrackerUrl(std::string_view path, std::string_view id, ParamMap params) const;
+  // GETs url through the app's HTTP client; the answer comes back on the
+  // main thread, for a routine to wait on.
+  eng::Async<eng::HttpResponse> TrackerGet(std::string url) const;
 
  private:
   void reportVANTFirstOpenWithParams(const std::string& appId, const std::string& deviceId, bool appleATT,

@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/saturating.h"
 #include "platform/base/log.h"
+#include "platform/review/review_prompt.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings.h"
 #include "platform/time/routines.h"
@@ -75,6 +76,9 @@ void ScreenPreview::open() {
     // level before this one, and for this one when it was solved.
     game->setScore(valueOr(request, "score", saturatingMultiply(10, passed ? level : saturatingAdd(level, -1))));
     finish.Show(passed, level, valueOr(request, "special", false));
+    // The store-review prompt, as a solved level asks for it, whatever its pacing says.
+    if (valueOr(request, "rating", false) && game->ratingPrompt)
+      game->ratingPrompt->request([game](eng::ReviewAnswer a) { game->RatingCallBack(a); });
   } else if (page != "game" && log) {
     log->warning("preview: unknown page \"" + page + "\" (finish, settings, game)");
   }

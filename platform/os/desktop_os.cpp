@@ -46,7 +46,8 @@ DesktopOs::Options DesktopOs::Options::fromSettings(const Settings& settings, st
   Options options;
   options.dataDirectory = std::move(dataDirectory);
   options.packageIdentifier = settings.getString("package_identifier");
-  options.trackingEnabled = settings.getBool("tracking_enabled", true);
+  options.trackingEnabled = settings.getBool("tracking_enabled", false);
+  options.platform = osPlatformFromName(settings.getString("os_platform", "other"));
   return options;
 }
 
@@ -99,7 +100,7 @@ bool DesktopOs::requestAdvertisingIdentifier(AdvertisingIdCallback done) {
     answer.id = advertisingId_;
     answer.trackingEnabled = true;
   } else {
-    answer.error = "advertising tracking is turned off in the settings";
+    answer.error = "tracking disabled";
   }
   post_([done = std::move(done), answer = std::move(answer)] { done(answer); });
   return true;

@@ -188,7 +188,7 @@ TEST_F(FaultInjection, ASecondGameOnTheSameDataDirectoryLeaves) {
 TEST_F(FaultInjection, ProgressThatCannotBeKeptIsPlayedOnAndReported) {
   struct Case {
     const char* name;
-    std::function<void(const fs::path& dir, const fs::path& data)> make;
+    std::function<void(const fs::path& top, const fs::path& data)> make;
     bool asAnotherUser;
     const char* startsFrom;  // the autoplay line of a game that read the stored progress
   };
@@ -203,8 +203,8 @@ TEST_F(FaultInjection, ProgressThatCannotBeKeptIsPlayedOnAndReported) {
        },
        false, "from level 5 with score 40"},
       {"the data directory is read-only",
-       [](const fs::path& dir, const fs::path& data) {
-         fs::permissions(dir, fs::perms(0755));
+       [](const fs::path& top, const fs::path& data) {
+         fs::permissions(top, fs::perms(0755));
          fs::permissions(data / eng::SqliteStore::kFileName, fs::perms(0444));
          fs::permissions(data, fs::perms(0555));
        },
@@ -234,7 +234,9 @@ TEST_F(FaultInjection, ProgressThatCannotBeKeptIsPlayedOnAndReported) {
     EXPECT_NE(r.output.find("autoplay: progress was not kept"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("glyph: progress was not kept"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(".corrupt-"), std::string::npos) << "nothing was moved aside: " << r.output;
-    if (c.asAnotherUser) EXPECT_EQ(listing(data()), before);
+    if (c.asAnotherUser) {
+      EXPECT_EQ(listing(data()), before);
+    }
     if (fs::is_regular_file(data() / eng::SqliteStore::kFileName)) {
       const ProgramRun stored = glyph(dataArg() + "--print-progress");
       EXPECT_NE(stored.output.find("stored-progress: shown=5 score=40"), std::string::npos) << stored.output;

@@ -116,30 +116,40 @@ TEST_F(DesktopOsTest, FactsFromTheBuildAndTheSettings) {
   EXPECT_FALSE(os.deviceModel().empty());
   EXPECT_NE(os.operatingSystem().find(" ("), std::string::npos);
   EXPECT_TRUE(isUuid(os.deviceUniqueIdentifier()));
+  EXPECT_EQ(os.platform(), OsPlatform::Other) << "the desktop is no phone unless the settings say so";
+}
+
+TEST_F(DesktopOsTest, ARunMayActAsEitherPhoneSystem) {
+  EXPECT_EQ(make(R"({"os_platform": "android"})").platform(), OsPlatform::Android);
+  EXPECT_EQ(make(R"({"os_platform": "ios"})").platform(), OsPlatform::IPhone);
+  EXPECT_EQ(make(R"({"os_platform": "windows"})").platform(), OsPlatform::Other);
 }
 
 TEST_F(DesktopOsTest, AdvertisingIdIsKeptInTheDataDirectory) {
   std::optional<AdvertisingIdAnswer> first;
   {
-    DesktopOs os = make("{}");
+    DesktopOs os = make(R"({"tracking_enabled": true})");
     first = requestAdvertisingId(os);
   }
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->trackingEnabled);
   EXPECT_TRUE(isUuid(first->id));
-  DesktopOs again = make("{}");
+  DesktopOs again = make(R"({"tracking_enabled": true})");
   EXPECT_EQ(requestAdvertisingId(again)->id, first->id);
   EXPECT_NE(again.deviceUniqueIdentifier(), first->id);
 }
 
-TEST_F(DesktopOsTest, TrackingTurnedOffGivesNoIdentifier) {
-  DesktopOs os = make(R"({"tracking_enabled": false})");
-  std::optional<AdvertisingIdAnswer> answer = requestAdvertisingId(os);
-  ASSERT_TRUE(answer);
-  EXPECT_FALSE(answer->trackingEnabled);
-  EXPECT_TRUE(answer->id.empty());
-  EXPECT_FALSE(answer->error.empty());
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "advertising_id"));
+TEST_F(DesktopOsTest, TrackingTurnedOffOrNotTurnedOnGivesNoIdentifier) {
+  for (const char* settings : {R"({"tracking_enabled": false})", "{}"}) {
+    SCOPED_TRACE(settings);
+    DesktopOs os = make(settings);
+    std::optional<AdvertisingIdAnswer> answer = requestAdvertisingId(os);
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->trackingEnabled);
+    EXPECT_TRUE(answer->id.empty());
+    EXPECT_EQ(answer->error, "tracking disabled");
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "advertising_id"));
+  }
 }
 
 TEST_F(DesktopOsTest, MissingOpenerIsReportedNotFatal) {
