@@ -53,6 +53,12 @@ std::string member(const std::string& path, std::string_view key) {
   }
   return path + "['" + escaped + "']";
 }
+// Whole numbers without a fraction, as the file's author would write them.
+std::string numberText(double d) {
+  if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+  return json(d).dump();
+}
+
 std::string element(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
 
 // Reads typed fields out of one object, reporting each problem with its
@@ -154,9 +160,9 @@ class FieldReader {
     fail(member(path_, key), "is " + std::string(kindOf(v)) + ", not " + std::string(wanted));
   }
   void outOfRange(std::string_view key, const json& v, double min, double max) {
-    std::string range = "at least " + json(min).dump();
+    std::string range = "at least " + numberText(min);
     if (max < std::numeric_limits<double>::max() && max < std::numeric_limits<int>::max()) {
-      range = "from " + json(min).dump() + " to " + json(max).dump();
+      range = "from " + numberText(min) + " to " + numberText(max);
     }
     fail(member(path_, key), v.dump() + " is out of range (" + range + ")");
   }

@@ -63,13 +63,14 @@ TEST_P(ShowResultCaseTest, AnswersOnceWithTheRightValue) {
     drain();
   }
   ASSERT_EQ(answers.size(), 1u);
+  // A replaced unit lives until the next frame; read it before then.
+  EXPECT_EQ(shown->disposeCalls, c.replaced ? 1 : 0);
+  EXPECT_EQ(&unit("a") != shown, c.replaced);
   advance(5);  // a unit that failed on screen waits out its first back-off
   EXPECT_GE(unit("a").loadCalls, c.replaced ? 1 : 2) << "the scene loads again after the show";
   advance(500);  // long after any time-out
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], c.expected);
-  EXPECT_EQ(shown->disposeCalls, c.replaced ? 1 : 0);
-  EXPECT_EQ(&unit("a") != shown, c.replaced);
   EXPECT_FALSE(unit("a").showing());
 }
 
