@@ -1,5 +1,6 @@
 #include "core/core_components.h"
 
+#include "ads/cross_promo_panel.h"
 #include "ads/vantad_manager.h"
 #include "core/field_controller.h"
 #include "core/game_manager.h"
@@ -11,6 +12,7 @@
 #include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
 #include "platform/resources/component_registry.h"
+#include "platform/review/review_prompt.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screens/finish.h"
@@ -55,9 +57,11 @@ void registerCoreComponents(eng::ComponentRegistry& registry) {
       .field("Fields", &GameManager::Fields)
       .field("finishEff", &GameManager::finishEff)
       .field("settingPage", &GameManager::settingPage)
-      .field("CrossContainer", &GameManager::CrossContainer);
+      .field("CrossContainer", &GameManager::CrossContainer)
+      .field("ratingPrompt", &GameManager::ratingPrompt);
 
   registry.component<VANTADManager>("VANTADManager");
+  registry.component<CrossPromoPanel>("CrossPromoPanel").field("Name", &CrossPromoPanel::Name);
 }
 
 }  // namespace glyph

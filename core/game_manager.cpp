@@ -2,18 +2,24 @@
 
 #include "ads/vantad_manager.h"
 #include "analytics/statistics_controller.h"
+#include "analytics/support_mail.h"
 #include "core/game_constant.h"
 #include "core/level.h"
 #include "core/level_index.h"
+#include "core/rating_link.h"
+#include "core/saturating.h"
 #include "platform/audio/sound_manager.h"
 #include "platform/base/log.h"
 #include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
+#include "platform/os/os_services.h"
 #include "platform/resources/reference_remap.h"
+#include "platform/review/review_prompt.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/memory_store.h"
+#include "platform/store/settings.h"
 #include "platform/time/clock.h"
 #include "platform/time/wait.h"
 #include "platform/tween/tweens.h"
@@ -55,7 +61,8 @@ GameManager::GameManager(const GameManager& other)
       Fields(other.Fields),
       finishEff(other.finishEff),
       settingPage(other.settingPage),
-      CrossContainer(other.CrossContainer) {
+      CrossContainer(other.CrossContainer),
+      ratingPrompt(other.ratingPrompt) {
   if (!Instance) Instance = this;
 }
 
@@ -65,7 +72,7 @@ GameManager::~GameManager() {
 
 void GameManager::remapReferences(const eng::CloneMap& map) {
   eng::remapFields(map, allNormalLevels, allSpecialLevels, finishPage, fingerPreg, hintBtn, HintBtn, scoreDesp,
-                   currLevelDesp, linePref, Fields, finishEff, settingPage, CrossContainer);
+                   currLevelDesp, linePref, Fields, finishEff, settingPage, CrossContainer, ratingPrompt);
 }
 
 // --- life cycle ---
@@ -208,13 +215,14 @@ bool GameManager::isRewardAdReady(std::string_view pos, bool) {
 
 void GameManager::OnSuccess(bool isSpecial) {
   if (music()) play("success");
-  setScore(score() + kScorePerSuccess);
+  setScore(saturatingAdd(score(), kScorePerSuccess));
   if (finishEff) finishEff->play(true);
   if (auto* tweens = services().find<eng::Tweens>()) {
     tweens->sequence(*this).appendInterval(kFinishDelaySuccess).onComplete([this, isSpecial] {
       if (finishPage) finishPage->Show(true, LevelId_show(), isSpecial);
     });
   }
+  requestRating();
   HidHint();
   logEvent(GameConstant::GameFinish, {{"stage", LevelId_show()},
                                       {"time", now() - enterTimeStamp},
@@ -238,6 +246,8 @@ void GameManager::OnError() {
 
 void GameManager::GoToLevel(int levelId, bool isSpecial) {
   if (VANTADManager* ads = VANTADManager::Instance) ads->HideCrossPromo();
+  // A request still waiting for the result card must not open over the next level.
+  if (ratingPrompt) ratingPrompt->cancelPending();
   hintUseTime = 0;
   enterTimeStamp = now();
   const auto& list = isSpecial ? allSpecialLevels : allNormalLevels;
@@ -249,19 +259,19 @@ void GameManager::GoToLevel(int levelId, bool isSpecial) {
 
 void GameManager::OnNextNormal() {
   restartCountdown();
-  setLevelId_show(LevelId_show() + 1);
+  setLevelId_show(saturatingAdd(LevelId_show(), 1));
   if (Level* level = currentLevel()) level->ReleaseGame();
-  setNormalLevelId(normalLevelId() + 1);
+  setNormalLevelId(saturatingAdd(normalLevelId(), 1));
   GoToLevel(normalLevelId(), false);
 }
 
 void GameManager::OnNextSpecial() {
   restartCountdown();
-  setLevelId_show(LevelId_show() + 1);
+  setLevelId_show(saturatingAdd(LevelId_show(), 1));
   // Before the first special level the special index is -1 and names none.
   if (currIsNormal() || specialLevelId() >= 0)
     if (Level* level = currentLevel()) level->ReleaseGame();
-  setSpecialLevelId(specialLevelId() + 1);
+  setSpecialLevelId(saturatingAdd(specialLevelId(), 1));
   GoToLevel(specialLevelId(), true);
 }
 
@@ -270,6 +280,40 @@ void GameManager::OnRestartClick() {
   if (Level* level = currentLevel()) level->ReleaseGame();
   const bool normal = currIsNormal();
   GoToLevel(normal ? normalLevelId() : specialLevelId(), !normal);
+}
+
+// --- store rating ---
+
+void GameManager::requestRating() {
+  if (!ratingPrompt || LevelId_show() < kFirstRatedLevel || !ratingPrompt->mayRequestNow()) return;
+  ratingPrompt->request([this](eng::ReviewAnswer action) { RatingCallBack(action); });
+}
+
+void GameManager::RatingCallBack(eng::ReviewAnswer action) {
+  eng::OsServices* os = world() ? services().find<eng::OsServices>() : nullptr;
+  const eng::Settings* settings = world() ? services().find<eng::Settings>() : nullptr;
+  switch (action) {
+    case eng::ReviewAnswer::Rate: {
+      if (os && settings) {
+        const std::string link =
+            ratingLink(os->platform(), settings->getString(kIosStoreIdKey), os->packageIdentifier());
+        if (!link.empty() && !os->openUrl(link))
+          if (eng::Log* l = log()) l->warning("GameManager: the system did not take the link " + link);
+      }
+      break;
+    }
+    case eng::ReviewAnswer::Feedback:
+      if (os && log()) {
+        const std::string address = settings ? settings->getString(kSupportEmailKey) : std::string();
+        SupportMail(*os, *log(), services().find<eng::AnalyticsService>()).Send(address);
+      }
+      break;
+    case eng::ReviewAnswer::Refuse:
+      break;
+    case eng::ReviewAnswer::Postpone:
+      return;
+  }
+  if (ratingPrompt) ratingPrompt->disableRequests();
 }
 
 // --- buttons ---

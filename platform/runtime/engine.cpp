@@ -1,6 +1,7 @@
 #include "platform/runtime/engine.h"
 
 #include "platform/resources/engine_components.h"
+#include "platform/review/review_components.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
@@ -47,6 +48,7 @@ Engine::Engine(EngineOptions options)
       world_(std::make_unique<World>()) {
   screen_.setSize(options_.screenWidth, options_.screenHeight);
   registerEngineComponents(registry_);
+  registerReviewComponents(registry_);
   frameDelta_.seconds = [this] { return clock_.deltaTime(); };
   events_ = std::make_unique<PointerRouter>(
       *world_, Vec2{static_cast<float>(screen_.width()), static_cast<float>(screen_.height())});
@@ -67,6 +69,7 @@ Engine::Engine(EngineOptions options)
   s.provide(*sound_);
   s.provide(haptics_);
   s.provide(frameDelta_);
+  s.provide(dialogs_);
 }
 
 Engine::~Engine() {
@@ -75,9 +78,23 @@ Engine::~Engine() {
   world_.reset();
 }
 
+void Engine::setInBackground(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  if (background)
+    sound_->pause();
+  else
+    sound_->resume();
+}
+
 void Engine::frame(float realDt) {
+  if (background_) return;
   clock_.advance(realDt);
   input_.beginFrame(clock_.realTimeSinceStartup());
+  if (input_.pressed({Key::Escape})) {
+    const std::string closed = dialogs_.closeNewest();
+    if (!closed.empty()) log_.info("Escape closed " + closed);
+  }
   events_->setScreenSize({static_cast<float>(screen_.width()), static_cast<float>(screen_.height())});
   events_->process(input_.pointer());
   world_->update();
