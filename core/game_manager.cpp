@@ -3,6 +3,7 @@
 #include "ads/vantad_manager.h"
 #include "analytics/statistics_controller.h"
 #include "core/game_constant.h"
+#include "core/game_pages.h"
 #include "core/level.h"
 #include "core/level_index.h"
 #include "platform/audio/sound_manager.h"
@@ -19,8 +20,6 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "screens/finish.h"
-#include "screens/setting_page.h"
 
 namespace glyph {
 namespace {

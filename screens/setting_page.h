@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/component.h"
+#include "core/game_pages.h"
 
 namespace glyph {
 
-class SettingPage : public eng::ComponentOf<SettingPage> {
+class GameManager;
+
+class SettingPage : public eng::ComponentOf<SettingPage, SettingsPanel> {
  public:
   static constexpr const char* kVibrationOn = "bg/vibrations/toggle_on";
   static constexpr const char* kVibrationOff = "bg/vibrations/toggle_off";
@@ -24,7 +26,10 @@ class SettingPage : public eng::ComponentOf<SettingPage> {
   // the address already names it.
   static std::string privacyPolicyAddress(std::string_view configured);
 
-  void Show();
+  // The settings page the game controller opens, when it is this page.
+  static SettingPage* of(const GameManager& game);
+
+  void Show() override;
   void OnVibrateClick();
   void OnMusicClick();
   void OnPrivacyClik();

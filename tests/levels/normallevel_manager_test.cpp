@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_session.h"
+#include "app/game/game_session.h"
 #include "levels/line_pool.h"
 #include "tests/levels/link_level_fixture.h"
 
