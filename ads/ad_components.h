@@ -1,5 +1,5 @@
 // Registers the ads' component types under the names scene files use: the
-// ad facade, which the game scene places.
+// ad facade, which the game scene places, and the cross-promotion panel.
 #pragma once
 
 namespace eng {

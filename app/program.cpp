@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/asset_lookup.h"
 #include "app/autoplay/autoplay_run.h"
 #include "app/frame_pacer.h"
 #include "app/startup_timer.h"
@@ -105,11 +106,12 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   }
   const eng::DataDirectory data = eng::DataDirectory::resolve(options.dataDir);
   if (options.printProgress) return printStoredProgress(data, out);
-  const std::filesystem::path assets = options.assetDir.value_or(GLYPH_ASSET_DIR);
-  if (!std::filesystem::is_directory(assets)) {
-    err << "glyph: cannot read the assets folder " << assets.string() << "\n";
+  const AssetLookup lookup = findAssets(builtInAssetPlaces(options.assetDir));
+  if (!lookup.found) {
+    err << "glyph: " << describeMissingAssets(lookup) << "\n";
     return 2;
   }
+  const std::filesystem::path assets = *lookup.found;
   // Read and parsed on worker threads while the engine and the graphics start.
   auto readAhead = readAheadScene.empty() ? nullptr : std::make_shared<eng::SceneReadAhead>(assets, readAheadScene);
 
@@ -136,6 +138,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   eng::Engine engine(engineOptions);
   engine.resources().useSceneReadAhead(std::move(readAhead));
   eng::Log& log = engine.log();
+  log.info("content: " + assets.string());
   startup.mark("engine");
 
   // Video only for a window: headless drawing needs no display at all.

@@ -11,6 +11,7 @@
 #include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
 #include "platform/resources/component_registry.h"
+#include "platform/review/review_prompt.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -56,7 +57,8 @@ void registerCoreComponents(eng::ComponentRegistry& registry) {
       .field("Fields", &GameManager::Fields)
       .field("finishEff", &GameManager::finishEff)
       .field("settingPage", &GameManager::settingPage)
-      .field("CrossContainer", &GameManager::CrossContainer);
+      .field("CrossContainer", &GameManager::CrossContainer)
+      .field("ratingPrompt", &GameManager::ratingPrompt);
 }
 
 }  // namespace glyph

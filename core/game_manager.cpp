@@ -2,19 +2,24 @@
 
 #include "ads/vantad_manager.h"
 #include "analytics/statistics_controller.h"
+#include "analytics/support_mail.h"
 #include "core/game_constant.h"
 #include "core/game_pages.h"
 #include "core/level.h"
 #include "core/level_index.h"
+#include "core/rating_link.h"
 #include "platform/audio/sound_manager.h"
 #include "platform/base/log.h"
 #include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
+#include "platform/os/os_services.h"
 #include "platform/resources/reference_remap.h"
+#include "platform/review/review_prompt.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/memory_store.h"
+#include "platform/store/settings.h"
 #include "platform/time/clock.h"
 #include "platform/time/wait.h"
 #include "platform/tween/tweens.h"
@@ -54,7 +59,8 @@ GameManager::GameManager(const GameManager& other)
       Fields(other.Fields),
       finishEff(other.finishEff),
       settingPage(other.settingPage),
-      CrossContainer(other.CrossContainer) {
+      CrossContainer(other.CrossContainer),
+      ratingPrompt(other.ratingPrompt) {
   if (!Instance) Instance = this;
 }
 
@@ -64,7 +70,7 @@ GameManager::~GameManager() {
 
 void GameManager::remapReferences(const eng::CloneMap& map) {
   eng::remapFields(map, allNormalLevels, allSpecialLevels, finishPage, fingerPreg, hintBtn, HintBtn, scoreDesp,
-                   currLevelDesp, linePref, Fields, finishEff, settingPage, CrossContainer);
+                   currLevelDesp, linePref, Fields, finishEff, settingPage, CrossContainer, ratingPrompt);
 }
 
 // --- life cycle ---
@@ -214,6 +220,7 @@ void GameManager::OnSuccess(bool isSpecial) {
       if (finishPage) finishPage->Show(true, LevelId_show(), isSpecial);
     });
   }
+  requestRating();
   HidHint();
   logEvent(GameConstant::GameFinish, {{"stage", LevelId_show()},
                                       {"time", now() - enterTimeStamp},
@@ -237,6 +244,8 @@ void GameManager::OnError() {
 
 void GameManager::GoToLevel(int levelId, bool isSpecial) {
   if (VANTADManager* ads = VANTADManager::Instance) ads->HideCrossPromo();
+  // A request still waiting for the result card must not open over the next level.
+  if (ratingPrompt) ratingPrompt->cancelPending();
   hintUseTime = 0;
   enterTimeStamp = now();
   const auto& list = isSpecial ? allSpecialLevels : allNormalLevels;
@@ -269,6 +278,40 @@ void GameManager::OnRestartClick() {
   if (Level* level = currentLevel()) level->ReleaseGame();
   const bool normal = currIsNormal();
   GoToLevel(normal ? normalLevelId() : specialLevelId(), !normal);
+}
+
+// --- store rating ---
+
+void GameManager::requestRating() {
+  if (!ratingPrompt || LevelId_show() < kFirstRatedLevel || !ratingPrompt->mayRequestNow()) return;
+  ratingPrompt->request([this](eng::ReviewAnswer action) { RatingCallBack(action); });
+}
+
+void GameManager::RatingCallBack(eng::ReviewAnswer action) {
+  eng::OsServices* os = world() ? services().find<eng::OsServices>() : nullptr;
+  const eng::Settings* settings = world() ? services().find<eng::Settings>() : nullptr;
+  switch (action) {
+    case eng::ReviewAnswer::Rate: {
+      if (os && settings) {
+        const std::string link =
+            ratingLink(os->platform(), settings->getString(kIosStoreIdKey), os->packageIdentifier());
+        if (!link.empty() && !os->openUrl(link))
+          if (eng::Log* l = log()) l->warning("GameManager: the system did not take the link " + link);
+      }
+      break;
+    }
+    case eng::ReviewAnswer::Feedback:
+      if (os && log()) {
+        const std::string address = settings ? settings->getString(kSupportEmailKey) : std::string();
+        SupportMail(*os, *log(), services().find<eng::AnalyticsService>()).Send(address);
+      }
+      break;
+    case eng::ReviewAnswer::Refuse:
+      break;
+    case eng::ReviewAnswer::Postpone:
+      return;
+  }
+  if (ratingPrompt) ratingPrompt->disableRequests();
 }
 
 // --- buttons ---

@@ -14,6 +14,7 @@
 #include "analytics/event_params.h"
 #include "core/game_rng.h"
 #include "platform/base/vec.h"
+#include "platform/review/review_answer.h"
 #include "platform/scene/component.h"
 #include "platform/time/routine.h"
 #include "platform/time/routines.h"
@@ -24,6 +25,7 @@ class LineStrip;
 class Log;
 class MemoryStore;
 class ParticleBurst;
+class ReviewPrompt;
 class SceneObject;
 class UiRect;
 class UiText;
@@ -71,7 +73,8 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::SceneObject* Fields = nullptr;    // parent of all tile fields; handed to Init
   eng::ParticleBurst* finishEff = nullptr;
   SettingsPanel* settingPage = nullptr;
-  eng::UiRect* CrossContainer = nullptr;  // where the result page's cross-promotion shows
+  eng::UiRect* CrossContainer = nullptr;      // where the result page's cross-promotion shows
+  eng::ReviewPrompt* ratingPrompt = nullptr;  // the store-review prompt; none asks nothing
 
   // --- run-time state ---
   eng::Vec3 hitOrigPos;      // resting anchored position of hintBtn
@@ -123,6 +126,14 @@ class GameManager : public eng::ComponentOf<GameManager> {
   bool isRewardAdReady(std::string_view pos, bool playImmediately);
   // Starts entry levelId (limited to the list) of the normal or special list.
   void GoToLevel(int levelId, bool isSpecial);
+  // The player's answer to the store-review prompt: Rate opens the store's
+  // review page, Feedback the support mail; both, and Refuse, stop further
+  // requests for good. Postpone leaves them possible.
+  void RatingCallBack(eng::ReviewAnswer action);
+
+  // The settings key of the feedback mail's address.
+  static constexpr std::string_view kSupportEmailKey = "support_email";
+  static constexpr int kFirstRatedLevel = 3;
 
   void remapReferences(const eng::CloneMap& map) override;
 
@@ -137,6 +148,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::Routine countDown5Seconds();
   void restartCountdown();
   void initLevel(Level* level);
+  void requestRating();
   void logEvent(std::string_view eventId, const EventParams& params);
   void play(std::string_view sound);
   float now() const;

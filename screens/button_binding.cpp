@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "ads/cross_promo_panel.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
 #include "platform/resources/reference_remap.h"
@@ -52,6 +53,7 @@ constexpr std::array kOperations = {
     op<SettingPage, &SettingPage::OnMusicClick>("OnMusicClick", "SettingPage"),
     op<SettingPage, &SettingPage::OnPrivacyClik>("OnPrivacyClik", "SettingPage"),
     op<SettingPage, &SettingPage::OnCloseClick>("OnCloseClick", "SettingPage"),
+    op<CrossPromoPanel, &CrossPromoPanel::InstallClick>("InstallClick", "CrossPromoPanel"),
 };
 
 constexpr std::array<std::string_view, kOperations.size()> namesOf() {

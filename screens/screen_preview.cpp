@@ -8,6 +8,7 @@
 #include "ads/vantad_manager.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
+#include "platform/review/review_prompt.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings.h"
 #include "platform/time/routines.h"
@@ -74,6 +75,9 @@ void ScreenPreview::open() {
     // level before this one, and for this one when it was solved.
     game->setScore(valueOr(request, "score", 10 * (passed ? level : level - 1)));
     finish.Show(passed, level, valueOr(request, "special", false));
+    // The store-review prompt, as a solved level asks for it, whatever its pacing says.
+    if (valueOr(request, "rating", false) && game->ratingPrompt)
+      game->ratingPrompt->request([game](eng::ReviewAnswer a) { game->RatingCallBack(a); });
   } else if (page != "game" && log) {
     log->warning("preview: unknown page \"" + page + "\" (finish, settings, game)");
   }

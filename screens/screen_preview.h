@@ -8,13 +8,15 @@
 //   {"preview": {"page": "finish", "passed": true, "level": 15, "progress": 60, "title": 3}}
 //   {"preview": {"page": "finish", "level": 10, "videos": true}}
 //   {"preview": {"page": "settings"}}
+//   {"preview": {"page": "finish", "level": 4, "rating": true}}
 //
 // page is "finish", "settings" or "game" (the game screen, nothing opened);
 // passed (default true), level (default 7), special (default false) are
 // handed to the result page; progress and title, when given, are stored
 // first; score (default ten per level solved on the way) is stored and
 // shown; videos makes every rewarded video count as ready, so the special
-// level and IQ offers (and the hint button) appear.
+// level and IQ offers (and the hint button) appear; rating asks for a store
+// rating over the result page, as a solved level may.
 #pragma once
 
 #include "platform/scene/component.h"

@@ -17,6 +17,7 @@ cases=(
   "screens/finish.cpp|glyph_screens|levels/half_level.h"
   "levels/half_level.cpp|glyph_levels|app/game/game_session.h"
   "analytics/statistics_controller.cpp|glyph_analytics|ads/vantad_manager.h"
+  "ads/mediation/ad_util.cpp|glyph_ads_mediation|ads/vantad_manager.h"
 )
 
 scratch=$(mktemp -d)

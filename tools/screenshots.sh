@@ -43,3 +43,5 @@ shot finish_special 210 '{"page": "finish", "level": 10, "progress": 20, "title"
 shot finish_iq 210 '{"page": "finish", "level": 9, "progress": 80, "title": 4, "videos": true}'
 shot finish_fail 120 '{"page": "finish", "passed": false, "level": 8, "progress": 45, "title": 2}'
 shot settings 30 '{"page": "settings"}'
+# The store-review prompt opens over the result page once its card has settled.
+shot rating 300 '{"page": "finish", "level": 4, "progress": 25, "title": 1, "rating": true}'

@@ -47,6 +47,7 @@ DesktopOs::Options DesktopOs::Options::fromSettings(const Settings& settings, st
   options.dataDirectory = std::move(dataDirectory);
   options.packageIdentifier = settings.getString("package_identifier");
   options.trackingEnabled = settings.getBool("tracking_enabled", false);
+  options.platform = osPlatformFromName(settings.getString("os_platform", "other"));
   return options;
 }
 

@@ -25,14 +25,16 @@ class DesktopOs final : public OsServices {
  public:
   struct Options {
     std::filesystem::path dataDirectory;
-    std::string packageIdentifier;  // from the settings
-    bool trackingEnabled = false;   // from the settings
+    std::string packageIdentifier;            // from the settings
+    bool trackingEnabled = false;             // from the settings
+    OsPlatform platform = OsPlatform::Other;  // from the settings: a run may act as a phone
     std::string appVersion = buildAppVersion();
     std::string productName = buildProductName();
     std::string urlOpener = "xdg-open";
 
-    // "package_identifier" and "tracking_enabled" (off when absent: the
-    // advertising identifier is only handed out when the settings say so).
+    // "package_identifier", "tracking_enabled" (off when absent: the
+    // advertising identifier is only handed out when the settings say so)
+    // and "os_platform" (other when absent).
     static Options fromSettings(const Settings& settings, std::filesystem::path dataDirectory);
   };
 
@@ -51,6 +53,7 @@ class DesktopOs final : public OsServices {
   std::string packageIdentifier() const override { return options_.packageIdentifier; }
   std::string productName() const override { return options_.productName; }
   Reachability internetReachability() const override;
+  OsPlatform platform() const override { return options_.platform; }
   bool requestAdvertisingIdentifier(AdvertisingIdCallback done) override;
 
  private:

@@ -21,6 +21,7 @@ class FakeOs final : public OsServices {
   std::string package = "com.glyph.puzzle";
   std::string product = "Glyph";
   Reachability reachability = Reachability::ViaLocalArea;
+  OsPlatform platformKind = OsPlatform::Android;
   bool acceptsAdvertisingRequests = true;
   bool openSucceeds = true;
 
@@ -40,6 +41,7 @@ class FakeOs final : public OsServices {
   std::string packageIdentifier() const override { return package; }
   std::string productName() const override { return product; }
   Reachability internetReachability() const override { return reachability; }
+  OsPlatform platform() const override { return platformKind; }
   bool requestAdvertisingIdentifier(AdvertisingIdCallback done) override {
     if (!acceptsAdvertisingRequests) return false;
     pendingAdvertisingRequests.push_back(std::move(done));

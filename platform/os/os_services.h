@@ -14,6 +14,13 @@ namespace eng {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea, Unknown };
 
+// Which phone system the game runs as; store links differ between them.
+enum class OsPlatform { Android, IPhone, Other };
+
+// "android", "ios" or "other", as the settings spell them; Other for
+// anything else.
+OsPlatform osPlatformFromName(std::string_view name);
+
 struct AdvertisingIdAnswer {
   std::string id;  // empty when tracking is not enabled
   bool trackingEnabled = false;
@@ -43,6 +50,7 @@ class OsServices {
   virtual std::string productName() const = 0;
 
   virtual Reachability internetReachability() const = 0;
+  virtual OsPlatform platform() const = 0;
 
   // Asks for the advertising identifier the way a phone does: false when the
   // platform does not take the request, else done is called later on the

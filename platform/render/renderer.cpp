@@ -16,6 +16,7 @@
 #include "platform/render/software_raster.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_live_picture.h"
 #include "platform/ui/ui_text.h"
 
 namespace eng {
@@ -149,6 +150,7 @@ void Renderer::draw(const World& world) {
 void Renderer::present() {
   target_.present();
   textures_.endFrame();
+  live_.endFrame();
 }
 
 void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint) {
@@ -218,7 +220,7 @@ void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
   const Backdrop* backdrop = backdropOf(camera);
   if (!backdrop) {
     const SDL_Color c = toSdl(camera ? camera->background : Color::black());
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderClear(r);
     return;
   }
@@ -320,6 +322,7 @@ void Renderer::drawUi(const World& world) {
   for (const UiElement& element : ui_.elements()) {
     if (element.frame.collapsed()) continue;
     if (element.image && element.image->enabled()) drawUiImage(element);
+    if (element.live && element.live->enabled()) drawUiLivePicture(element);
     if (element.text && element.text->enabled()) drawUiText(element);
   }
 }
@@ -371,6 +374,17 @@ void Renderer::drawUiImage(const UiElement& element) {
   if (tex && !texture) return;
   if (texture) setModulation(texture, {255, 255, 255, 255});
   drawMesh(mesh_, texture);
+  ++stats_.uiElements;
+}
+
+void Renderer::drawUiLivePicture(const UiElement& element) {
+  // Drawn upright over the rect's bounds on the screen.
+  const UiBounds screen = element.frame.screenBounds();
+  const float height = static_cast<float>(target_.pixelSize().height);
+  const int x0 = static_cast<int>(std::lround(screen.min.x)), x1 = static_cast<int>(std::lround(screen.max.x));
+  const int y0 = static_cast<int>(std::lround(height - screen.max.y));
+  const int y1 = static_cast<int>(std::lround(height - screen.min.y));
+  live_.draw(*element.live, {x0, y0, x1 - x0, y1 - y0}, target_);
   ++stats_.uiElements;
 }
 

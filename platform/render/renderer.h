@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font_library.h"
+#include "platform/render/live_picture_drawer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/still_layer.h"
@@ -87,6 +88,7 @@ class Renderer {
   void drawUi(const World& world);
   void drawUiImage(const UiElement& element);
   void drawUiText(const UiElement& element);
+  void drawUiLivePicture(const UiElement& element);
   // On a software frame straight into its pixels, which is many times
   // faster than SDL's own blended fills.
   void paintRect(const SDL_Rect& rect, SDL_Color color);
@@ -105,6 +107,7 @@ class Renderer {
   std::vector<DrawKey> keys_;
   StillLayer still_;
   UiDrawList ui_;
+  LivePictureDrawer live_;
   Mesh mesh_;
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<Vec2> points_;

@@ -24,7 +24,7 @@ class Resources {
   static constexpr std::string_view kJsonExtensions[] = {".json"};
   static constexpr std::string_view kImageExtensions[] = {".png"};
   static constexpr std::string_view kSoundExtensions[] = {".wav", ".ogg"};
-  static constexpr std::string_view kClipExtensions[] = {".mp4"};
+  static constexpr std::string_view kClipExtensions[] = {".ogv", ".mp4"};
 
   Resources(std::filesystem::path root, Log& log);
 

@@ -1,6 +1,7 @@
 #include "platform/runtime/engine.h"
 
 #include "platform/resources/engine_components.h"
+#include "platform/review/review_components.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
@@ -47,6 +48,7 @@ Engine::Engine(EngineOptions options)
       world_(std::make_unique<World>()) {
   screen_.setSize(options_.screenWidth, options_.screenHeight);
   registerEngineComponents(registry_);
+  registerReviewComponents(registry_);
   frameDelta_.seconds = [this] { return clock_.deltaTime(); };
   events_ = std::make_unique<PointerRouter>(
       *world_, Vec2{static_cast<float>(screen_.width()), static_cast<float>(screen_.height())});

@@ -6,6 +6,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_live_picture.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
@@ -18,7 +19,7 @@ bool visibleSelf(const SceneObject& obj) { return obj.activeFlag() && !obj.destr
 
 bool UiElement::takesHits() const {
   if (rect && !rect->catchesPointer()) return false;
-  return (image && image->enabled()) || (text && text->enabled());
+  return (image && image->enabled()) || (text && text->enabled()) || (live && live->enabled());
 }
 
 void UiDrawList::rebuild(const World& world, Vec2 screenSizePx) {
@@ -62,7 +63,8 @@ void UiDrawList::appendTree(SceneObject& obj, Canvas& canvas, const UiFrame& par
   }
   UiRect* rect = obj.get<UiRect>();
   const UiFrame frame = isRoot ? parent : rect ? rect->placeIn(parent) : parent;
-  if (isRoot || rect) raw_.push_back({&obj, &canvas, rect, obj.get<UiImage>(), obj.get<UiText>(), frame});
+  if (isRoot || rect)
+    raw_.push_back({&obj, &canvas, rect, obj.get<UiImage>(), obj.get<UiText>(), frame, obj.get<UiLivePicture>()});
   obj.forEachChild([&](SceneObject& child) {
     if (visibleSelf(child)) appendTree(child, canvas, frame);
   });

@@ -17,6 +17,7 @@ class Canvas;
 class UiRect;
 class UiImage;
 class UiText;
+class UiLivePicture;
 
 struct UiElement {
   SceneObject* object = nullptr;
@@ -25,6 +26,7 @@ struct UiElement {
   UiImage* image = nullptr;  // the first of each on the object, enabled or not
   UiText* text = nullptr;
   UiFrame frame;
+  UiLivePicture* live = nullptr;  // drawn between the image and the text
 
   // Whether a hit test may stop on it: something drawn (an enabled image or
   // text) whose rect catches the pointer. Empty layout rects let touches

@@ -63,7 +63,7 @@ TEST(ButtonBindingTable, NamesTheGamesBindableOperations) {
                                             ButtonBinding::bindableMethods().end());
   EXPECT_EQ(names, (std::vector<std::string_view>{"OnNextNormal", "OnRestartClick", "OnHintClick", "OnSettingsClick",
                                                   "NoThanks", "OnSpecialLevelClick", "On30IQClick", "OnVibrateClick",
-                                                  "OnMusicClick", "OnPrivacyClik", "OnCloseClick"}));
+                                                  "OnMusicClick", "OnPrivacyClik", "OnCloseClick", "InstallClick"}));
 }
 
 }  // namespace

@@ -116,6 +116,13 @@ TEST_F(DesktopOsTest, FactsFromTheBuildAndTheSettings) {
   EXPECT_FALSE(os.deviceModel().empty());
   EXPECT_NE(os.operatingSystem().find(" ("), std::string::npos);
   EXPECT_TRUE(isUuid(os.deviceUniqueIdentifier()));
+  EXPECT_EQ(os.platform(), OsPlatform::Other) << "the desktop is no phone unless the settings say so";
+}
+
+TEST_F(DesktopOsTest, ARunMayActAsEitherPhoneSystem) {
+  EXPECT_EQ(make(R"({"os_platform": "android"})").platform(), OsPlatform::Android);
+  EXPECT_EQ(make(R"({"os_platform": "ios"})").platform(), OsPlatform::IPhone);
+  EXPECT_EQ(make(R"({"os_platform": "windows"})").platform(), OsPlatform::Other);
 }
 
 TEST_F(DesktopOsTest, AdvertisingIdIsKeptInTheDataDirectory) {

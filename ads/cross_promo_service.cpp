@@ -1,0 +1,100 @@
+#include "ads/cross_promo_service.h"
+
+#include "platform/base/log.h"
+#include "platform/os/os_services.h"
+#include "platform/resources/resources.h"
+#include "platform/runtime/random_seeds.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace glyph {
+
+CrossPromoService& CrossPromoService::Instance(eng::World& world) {
+  if (CrossPromoService* live = instance_.get()) return *live;
+  eng::SceneObject& object = world.create("CrossPromoService");
+  world.keepAcrossScenes(object);
+  // Its awake step claims the role and reads the catalogue.
+  return object.add<CrossPromoService>();
+}
+
+void CrossPromoService::awake() {
+  if (instance_.get()) return;
+  instance_ = weakAs<CrossPromoService>();
+  auto* seeds = services().find<eng::RandomSeeds>();
+  random_.seed(seeds ? seeds->next() : std::random_device{}());
+  loadCatalogue();
+}
+
+void CrossPromoService::onDestroy() {
+  if (instance_.sameTarget(this)) instance_.reset();
+}
+
+void CrossPromoService::loadCatalogue() {
+  auto* resources = services().find<eng::Resources>();
+  eng::Log* log = services().find<eng::Log>();
+  if (!resources || !log) return;
+  std::optional<nlohmann::json> document = resources->json(kCatalogue);
+  if (!document) return;  // the resources said why
+  std::optional<std::vector<PromoFile>> promos =
+      PromoFile::ListFromJson(*document, std::string(kCatalogue) + ".json", *log);
+  if (!promos) return;
+  if (auto* os = services().find<eng::OsServices>()) RemoveOwnPackage(*promos, os->packageIdentifier());
+  setPromos(std::move(*promos));
+  if (Promos.empty()) log->warning("cross promo: the catalogue has nothing to promote");
+}
+
+void CrossPromoService::setPromos(std::vector<PromoFile> promos) {
+  Promos = std::move(promos);
+  TotalWeight = SumWeights(Promos);
+}
+
+void CrossPromoService::RemoveOwnPackage(std::vector<PromoFile>& promos, std::string_view ownPackage) {
+  for (auto it = promos.begin(); it != promos.end(); ++it) {
+    if (it->package == ownPackage) {
+      promos.erase(it);
+      return;
+    }
+  }
+}
+
+float CrossPromoService::SumWeights(const std::vector<PromoFile>& promos) {
+  float total = 0;
+  for (const PromoFile& promo : promos) total += promo.weight;
+  return total;
+}
+
+std::optional<std::size_t> CrossPromoService::PickByWeight(const std::vector<PromoFile>& promos, float r) {
+  float sum = 0;
+  for (std::size_t i = 0; i < promos.size(); ++i) {
+    sum += promos[i].weight;
+    if (sum >= r) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<PromoFile> CrossPromoService::RandomGet() {
+  if (Promos.empty()) return std::nullopt;
+  if (TotalWeight > 0) {
+    // The running sum ends on exactly TotalWeight (same order, same type),
+    // so any draw up to the total, inclusive, is reached.
+    const float r = std::uniform_real_distribution<float>(0, TotalWeight)(random_);
+    std::optional<std::size_t> index = PickByWeight(Promos, r);
+    if (!index) return std::nullopt;
+    return Promos[*index];
+  }
+  return Promos[std::uniform_int_distribution<std::size_t>(0, Promos.size() - 1)(random_)];
+}
+
+void CrossPromoService::LoadNext() {
+  std::optional<PromoFile> next = RandomGet();
+  if (OnReady) OnReady(next);
+}
+
+std::optional<std::filesystem::path> CrossPromoService::GetVideo(const PromoFile& promo) const {
+  if (promo.videoUrl.empty()) return std::nullopt;
+  auto* resources = services().find<eng::Resources>();
+  if (!resources) return std::nullopt;
+  return resources->clipPath(std::string(kVideoFolder) + promo.videoUrl);
+}
+
+}  // namespace glyph
