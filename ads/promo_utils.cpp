@@ -2,6 +2,7 @@
 
 #include "ads/www_notify_response.h"
 #include "analytics/iso_language_code.h"
+#include "analytics/tracker_request.h"
 #include "platform/base/log.h"
 #include "platform/net/http_response.h"
 #include "platform/os/os_services.h"
@@ -61,7 +62,7 @@ PromoUtils::ParamMap PromoUtils::notifyParams() {
 }
 
 std::optional<std::string> PromoUtils::getAdTrackerNotifyUrl(const PromoFile& promo) {
-  if (promo.trackId.size() < kSigningPrefix) {
+  if (!TrackerRequest::SigningKey(promo.trackId)) {
     deps_.log.error("cross promo " + promo.gameName + ": trackId \"" + promo.trackId + "\" is shorter than " +
                     std::to_string(kSigningPrefix) + " characters and cannot be signed; click not reported");
     return std::nullopt;
@@ -84,9 +85,9 @@ eng::Routine PromoUtils::TrackerNotifyRoutine(PromoFile promo, std::function<voi
     callback(false);
     co_return;
   }
-  deps_.log.info("responeStr is :" + response.body);
+  deps_.log.info("responeStr is :" + TrackerRequest::LoggedBody(response.body));
   std::optional<WWWNotifyResponse> answer = WWWNotifyResponse::FromJson(response.body);
-  callback(answer && answer->status == 0);
+  callback(TrackerRequest::Accepted(response) && answer && answer->status == 0);
 }
 
 }  // namespace glyph

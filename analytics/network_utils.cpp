@@ -1,14 +1,11 @@
 #include "analytics/network_utils.h"
 
 #include <cctype>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "analytics/iso_language_code.h"
 #include "analytics/md5_sum.h"
 #include "platform/base/log.h"
-#include "platform/net/percent_encode.h"
-#include "platform/net/query_builder.h"
 #include "platform/store/settings.h"
 #include "platform/time/async.h"
 #include "platform/time/clock.h"
@@ -17,12 +14,12 @@ namespace glyph {
 
 namespace {
 
-// The request's answer as a value a routine can wait for; the client calls
+// A request's answer as a value a routine can wait for; the client calls
 // back on the main thread, where the promise was made.
-eng::Async<eng::HttpResponse> httpGet(eng::HttpClient& http, std::string url) {
+eng::Async<eng::HttpResponse> awaitAnswer(const std::function<void(eng::HttpClient::Completion)>& send) {
   eng::Promise<eng::HttpResponse> promise;
   eng::Async<eng::HttpResponse> future = promise.future();
-  http.get(std::move(url), [promise](eng::HttpResponse response) mutable { promise.resolve(std::move(response)); });
+  send([promise](eng::HttpResponse response) mutable { promise.resolve(std::move(response)); });
   return future;
 }
 
@@ -49,18 +46,6 @@ std::vector<std::string_view> splitDroppingEmpty(std::string_view text, std::str
 }
 
 }  // namespace
-
-std::optional<FirstOpenEventResponse> FirstOpenEventResponse::FromJson(std::string_view body) {
-  nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  FirstOpenEventResponse response;
-  if (auto it = json.find("status"); it != json.end() && !it->is_null()) {
-    if (!it->is_number_integer()) return std::nullopt;
-    response.status = it->get<int>();
-  }
-  if (auto it = json.find("msg"); it != json.end() && it->is_string()) response.msg = it->get<std::string>();
-  return response;
-}
 
 NetworkUtils::Config NetworkUtils::Config::FromSettings(const eng::Settings& settings) {
   Config config;
@@ -99,6 +84,17 @@ void NetworkUtils::ReportVANTFirstOpenATT(const std::string& appId, const std::s
 
 void NetworkUtils::reportVANTFirstOpenWithParams(const std::string& appId, const std::string& deviceId, bool appleATT,
                                                  ReportCallback callback) {
+  if (config_.trackerHost.empty()) {
+    deps_.log.warning("tracker host not configured; first open not reported");
+    callback(false);
+    return;
+  }
+  if (!TrackerRequest::SigningKey(appId)) {
+    deps_.log.warning("tracker app id '" + appId +
+                      "' has fewer than five characters to sign with; first open not reported");
+    callback(false);
+    return;
+  }
   ParamMap params;
   params["country"] = ISOLanguageCode::GetCountryCode(deps_.os, deps_.log);
   params["device_id"] = deviceId;
@@ -110,39 +106,17 @@ void NetworkUtils::reportVANTFirstOpenWithParams(const std::string& appId, const
   params["version"] = deps_.os.appVersion();
 
   std::optional<std::string> url = SignedTrackerUrl("/tracker/firstopen/", appId, std::move(params));
-  if (!url) {
-    deps_.log.warning("tracker host not configured; first open not reported");
-    callback(false);
-    return;
-  }
-  deps_.startRoutine(doTheFirstOpenLogRequest(std::move(*url), std::move(callback)));
+  if (url) deps_.startRoutine(TrackerRequest::Send(deps_.http, deps_.log, std::move(*url), std::move(callback)));
 }
 
 std::optional<std::string> NetworkUtils::SignedTrackerUrl(std::string_view path, std::string_view id,
                                                           ParamMap params) const {
-  if (config_.trackerHost.empty()) return std::nullopt;
-  buildSignedFirstOpenEventParam(params, id);
-  // The same values, escaped one by one for transport.
-  eng::QueryBuilder query;
-  for (const auto& [name, value] : params) query.add(name, value);
-  return query.url(config_.trackerScheme + "://" + config_.trackerHost + std::string(path) + eng::percentEncode(id));
+  if (config_.trackerHost.empty() || !TrackerRequest::Sign(params, id)) return std::nullopt;
+  return TrackerRequest::Url({config_.trackerScheme, config_.trackerHost, std::string(path)}, id, params);
 }
 
 eng::Async<eng::HttpResponse> NetworkUtils::TrackerGet(std::string url) const {
-  return httpGet(deps_.http, std::move(url));
-}
-
-eng::Routine NetworkUtils::doTheFirstOpenLogRequest(std::string url, ReportCallback callback) {
-  deps_.log.info("will request " + url);
-  eng::HttpResponse response = co_await TrackerGet(url);
-  if (!response.ok()) {
-    deps_.log.warning("first open request failed: " + response.error);
-    callback(false);
-    co_return;
-  }
-  std::optional<FirstOpenEventResponse> answer = FirstOpenEventResponse::FromJson(response.body);
-  deps_.log.info("responeStr is :" + response.body);
-  callback(answer && answer->status == 0);
+  return awaitAnswer([&](eng::HttpClient::Completion done) { deps_.http.get(std::move(url), std::move(done)); });
 }
 
 void NetworkUtils::ReportNetState() {
@@ -163,7 +137,8 @@ eng::Routine NetworkUtils::checkInternetConnection(std::function<void(bool)> cal
     callback(false);
     co_return;
   }
-  eng::HttpResponse response = co_await httpGet(deps_.http, config_.probeUrl);
+  eng::HttpResponse response = co_await awaitAnswer(
+      [this](eng::HttpClient::Completion done) { deps_.http.probe(config_.probeUrl, std::move(done)); });
   callback(response.ok());
 }
 
@@ -187,24 +162,10 @@ std::string NetworkUtils::NetStateText(eng::Reachability reachability) {
 
 std::string NetworkUtils::Md5Sum(std::string_view text) { return glyph::Md5Sum(text); }
 
-std::string NetworkUtils::buildParamStr(const ParamMap& params) {
-  std::string out;
-  for (const auto& [name, value] : params) {
-    if (!out.empty()) out.push_back('&');
-    out += name;
-    out.push_back('=');
-    out += value;
-  }
-  return out;
-}
+std::string NetworkUtils::buildParamStr(const ParamMap& params) { return TrackerRequest::ParamStr(params); }
 
 std::string NetworkUtils::buildSignedFirstOpenEventParam(ParamMap& params, std::string_view appId) {
-  std::string key(appId.substr(0, 5));
-  params[key] = params["rd"];
-  std::string sign = Md5Sum(buildParamStr(params));
-  params.erase(key);
-  params["sign"] = sign;
-  return buildParamStr(params);
+  return TrackerRequest::Sign(params, appId).value_or(std::string());
 }
 
 std::map<std::string, std::string> NetworkUtils::ParseQueryParameters(std::string_view url) {

@@ -3,9 +3,7 @@
 // go through. One NetworkUtils lives for the whole run of the app; the
 // program provides it among the world's services.
 //
-// The report is a signed GET: the parameters, sorted by name, are signed
-// over their plain text and then escaped for transport, so the tracker,
-// after decoding, sees exactly the values that were signed.
+// The report is a signed GET to the tracker (see TrackerRequest).
 #pragma once
 
 #include <functional>
@@ -15,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/tracker_request.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/time/async.h"
@@ -28,20 +27,12 @@ class Settings;
 
 namespace glyph {
 
-// The tracker's answer. Members missing from the body keep these defaults,
-// so an empty object counts as accepted.
-struct FirstOpenEventResponse {
-  int status = 0;  // 0: accepted
-  std::optional<std::string> msg;
-
-  // Empty when the body is not a JSON object or a member has the wrong type.
-  static std::optional<FirstOpenEventResponse> FromJson(std::string_view body);
-};
+// The tracker's answer to the first-open report.
+using FirstOpenEventResponse = TrackerAnswer;
 
 class NetworkUtils {
  public:
-  // Sorted by name in byte order, the order the tracker signs in.
-  using ParamMap = std::map<std::string, std::string>;
+  using ParamMap = TrackerRequest::Params;
   using ReportCallback = std::function<void(bool)>;
 
   struct Config {
@@ -69,7 +60,8 @@ class NetworkUtils {
   NetworkUtils& operator=(const NetworkUtils&) = delete;
 
   // Asks the platform for the advertising identifier, then reports. callback
-  // answers once, on the main thread: true when the tracker accepted.
+  // answers once, on the main thread: true when the tracker accepted. An app
+  // id shorter than five characters cannot sign a report: none is sent.
   void ReportVANTFirstOpen(const std::string& appId, ReportCallback callback);
   // For platforms where the caller obtained the identifier under a tracking
   // consent; adds "track_type" = "ATT".
@@ -86,7 +78,9 @@ class NetworkUtils {
   static std::string Md5Sum(std::string_view text);
   // name=value joined by "&" in map order, nothing escaped.
   static std::string buildParamStr(const ParamMap& params);
-  // Adds "sign" to params and returns buildParamStr of the result.
+  // Adds "sign" to params and returns buildParamStr of the result; the empty
+  // text, with params unchanged, when appId is too short to sign with (see
+  // TrackerRequest::Sign).
   static std::string buildSignedFirstOpenEventParam(ParamMap& params, std::string_view appId);
   // The query of an absolute URI as names to values, still escaped; a name
   // given several times has its values joined by ",". Empty for text that is
@@ -98,17 +92,19 @@ class NetworkUtils {
   // here, the cross-promotion click elsewhere): params, without "sign", are
   // signed with the first five characters of id over their plain text, then
   // each value is escaped for transport and placed after the tracker's
-  // scheme, host, path and the escaped id. Empty when no tracker host is
-  // configured.
+  // scheme, host, path and the escaped id (TrackerRequest::Sign and Url).
+  // Empty when no tracker host is configured or id has fewer than five
+  // characters.
   std::optional<std::string> SignedTrackerUrl(std::string_view path, std::string_view id, ParamMap params) const;
-  // GETs url through the app's HTTP client; the answer comes back on the
-  // main thread, for a routine to wait on.
+  // GETs url through the app's HTTP client (no redirect followed, the body
+  // size limited); the answer comes back on the main thread, for a routine to
+  // wait on. TrackerRequest::Accepted tells whether the tracker accepted; a
+  // body goes to the log only through TrackerRequest::LoggedBody.
   eng::Async<eng::HttpResponse> TrackerGet(std::string url) const;
 
  private:
   void reportVANTFirstOpenWithParams(const std::string& appId, const std::string& deviceId, bool appleATT,
                                      ReportCallback callback);
-  eng::Routine doTheFirstOpenLogRequest(std::string url, ReportCallback callback);
   eng::Routine checkInternetConnection(std::function<void(bool)> callback);
 
   Config config_;

@@ -17,7 +17,10 @@
 #include "app/frame_pacer.h"
 #include "app/startup_timer.h"
 #include "app/stored_progress.h"
+#include "app/window_habits.h"
+#include "app/window_place.h"
 #include "platform/input/camera.h"
+#include "platform/input/key_script.h"
 #include "platform/input/pointer_script.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/png_file.h"
@@ -51,7 +54,13 @@ struct RunPlan {
 
 std::string describeNoDisplay() { return "no display is available (DISPLAY and WAYLAND_DISPLAY are unset)"; }
 
-std::optional<eng::PointerScript> readScript(const std::filesystem::path& path, std::ostream& err) {
+// The pointer steps and the key steps of one script file.
+struct Scripts {
+  eng::PointerScript pointer;
+  eng::KeyScript keys;
+};
+
+std::optional<Scripts> readScript(const std::filesystem::path& path, std::ostream& err) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     err << "glyph: cannot read the script " << path.string() << ": " << std::strerror(errno) << "\n";
@@ -60,9 +69,13 @@ std::optional<eng::PointerScript> readScript(const std::filesystem::path& path, 
   std::ostringstream text;
   text << file.rdbuf();
   std::string error;
-  auto script = eng::PointerScript::parse(text.str(), path.string(), error);
-  if (!script) err << "glyph: " << error << "\n";
-  return script;
+  auto pointer = eng::PointerScript::parse(text.str(), path.string(), error);
+  auto keys = pointer ? eng::KeyScript::parse(text.str(), path.string(), error) : std::nullopt;
+  if (!keys) {
+    err << "glyph: " << error << "\n";
+    return std::nullopt;
+  }
+  return Scripts{std::move(*pointer), std::move(*keys)};
 }
 
 // Screenshots go where the player can find them; a folder that cannot be
@@ -99,7 +112,7 @@ std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame)
 int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostream& out, std::ostream& err,
                std::string_view readAheadScene) {
   StartupTimer startup;
-  std::optional<eng::PointerScript> script;
+  std::optional<Scripts> script;
   if (options.script) {
     script = readScript(*options.script, err);
     if (!script) return 2;
@@ -146,7 +159,9 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   std::unique_ptr<eng::Window> window;
   if (!plan.headless) {
     session = eng::SdlSession::open(eng::SdlSession::Video::On, log);
-    if (session) window = eng::Window::open({}, log);
+    eng::WindowSettings windowSettings;
+    windowSettings.place = readWindowPlace(engine.store());
+    if (session) window = eng::Window::open(windowSettings, log);
     if (!window) {
       plan.headless = true;
       plan.headlessReason = "the window cannot be opened";
@@ -215,7 +230,8 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   startup.mark("scene");
   if (script) {
     eng::Camera* camera = eng::Camera::findMain(engine.world());
-    engine.input().play(std::move(*script), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
+    engine.input().play(std::move(script->pointer), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
+    engine.input().play(std::move(script->keys));
   }
 
   using Clock = std::chrono::steady_clock;
@@ -240,6 +256,9 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
       shotFailed = true;
   };
 
+  std::optional<WindowHabits> habits;
+  if (window) habits.emplace(engine, controlsOf(*window));
+
   auto previous = Clock::now();
   long frame = 0;
   bool quit = false;
@@ -247,9 +266,16 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     if (window) {
       const eng::WindowEvents events = window->pollEvents();
       for (const eng::PointerEvent& e : events.pointer) engine.input().pushEvent(e);
+      for (const eng::KeyPress& k : events.keys) engine.input().pushKey(k);
       quit = events.quitRequested;
-      if (events.minimized && !quit) {
-        // Nothing to show: sleep on the event queue instead of drawing.
+      habits->afterEvents(events.minimized, events.focused);
+      if ((events.minimized || engine.inBackground()) && !quit) {
+        // Paused, or nothing to show: sleep on the event queue instead of
+        // running frames, drawing again only what was uncovered.
+        if (events.redraw && !events.minimized) {
+          renderer.draw(engine.world());
+          renderer.present();
+        }
         window->waitForEvent(kHiddenWaitMs);
         previous = Clock::now();
         continue;
@@ -266,6 +292,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     const float realDt = std::chrono::duration<float>(now - previous).count();
     previous = now;
     engine.frame(plan.fixedDt.value_or(realDt));
+    if (habits && !habits->afterFrame()) quit = true;
     ++frame;
     if (frame == 1) startup.mark("first update");
 

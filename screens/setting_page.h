@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/game_pages.h"
+#include "platform/ui/open_dialogs.h"
 
 namespace glyph {
 
@@ -38,6 +39,8 @@ class SettingPage : public eng::ComponentOf<SettingPage, SettingsPanel> {
  private:
   void showPair(const char* onPath, const char* offPath, bool on) const;
   void warn(std::string_view text) const;
+
+  eng::OpenDialogs::Enrolment open_;  // while shown: Escape closes the page
 };
 
 }  // namespace glyph

@@ -93,7 +93,7 @@ eng::RecordingSocial::Options socialOptions(const eng::Engine& engine) {
 
 std::unique_ptr<eng::HttpClient> makeHttp(eng::Engine& engine, eng::CurlGlobal& curl, const eng::PostToMain& post) {
   auto curlClient = std::make_unique<eng::CurlHttpClient>(
-      curl, engine.log(), post, eng::CurlHttpClient::Options::fromSettings(engine.settings()));
+      curl, engine.log(), post, eng::CurlHttpClient::Options::fromSettings(engine.settings(), engine.log()));
   if (engine.options().network) return curlClient;
   return std::make_unique<eng::LoopbackOnlyHttpClient>(std::move(curlClient), post);
 }

@@ -68,7 +68,8 @@ void SoundManager::play(std::string_view name, float volume) {
 
   played_.push_back({key, std::clamp(volume, 0.0f, 1.0f)});
   if (played_.size() > kPlayedKept) played_.pop_front();
-  if (!deviceOpen()) return;
+  // A sound asked for while paused would be out of place when the game returns.
+  if (!deviceOpen() || paused_) return;
 
   Mix_Chunk* c = chunk(key, *file);
   if (!c) return;
@@ -137,6 +138,7 @@ void SoundManager::startTrack() {
   // A single looping track loops inside the mixer, without a gap.
   const bool loopAlone = list->loop && list->tracks.size() == 1;
   mix().playMusic(music_.get(), loopAlone ? -1 : 1);
+  if (paused_) mix().pauseMusic();
 }
 
 void SoundManager::update() {
@@ -152,6 +154,22 @@ void SoundManager::update() {
     return;
   }
   startTrack();
+}
+
+void SoundManager::pause() {
+  if (paused_) return;
+  paused_ = true;
+  if (!deviceOpen()) return;
+  mix().pauseMusic();
+  mix().pauseChannels(-1);
+}
+
+void SoundManager::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  if (!deviceOpen()) return;
+  mix().resumeMusic();
+  mix().resumeChannels(-1);
 }
 
 void SoundManager::stopAllPlaylists() {

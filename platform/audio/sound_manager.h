@@ -44,7 +44,7 @@ class SoundManager {
   SoundManager& operator=(const SoundManager&) = delete;
 
   // The sound "Sounds/<name>" once, at volume 0..1. An unknown name is
-  // logged once and otherwise ignored.
+  // logged once and otherwise ignored; while paused it is only recorded.
   void play(std::string_view name, float volume = 1.0f);
   // Starts the playlist of that name from "Sounds/playlists"; the one
   // playing already goes on undisturbed, any other stops first.
@@ -52,6 +52,12 @@ class SoundManager {
   void stopAllPlaylists();
   // Moves a playlist of several tracks on to its next track; call once a frame.
   void update();
+  // Holds the music and the sounds playing where they are (the game in the
+  // background), and lets them go on from there. Music started while paused
+  // waits too.
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
 
   bool audible() const { return device_ && device_->open() && !device_->silentDriver(); }
   // Recent plays, oldest first (the last few hundred); a playlist start is
@@ -92,6 +98,7 @@ class SoundManager {
   std::optional<std::map<std::string, Playlist, std::less<>>> playlists_;  // read on first use
   std::optional<std::string> current_;
   std::size_t track_ = 0;
+  bool paused_ = false;
   std::deque<Played> played_;
   std::set<std::string, std::less<>> warned_;
 };

@@ -3,19 +3,26 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/base/control_escape.h"
+
 namespace eng {
 
 std::string_view toString(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-  LogLine line{level, std::string(text)};
+  // Texts carry outside content (a server's answer): a line break in one
+  // must not start a forged line of its own.
+  LogLine line{level, escapeControlCharacters(text)};
   std::vector<Sink> sinks;
   {
     std::lock_guard lock(mutex_);

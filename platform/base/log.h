@@ -1,6 +1,7 @@
 // The diagnostic log: plain text lines with a level, to standard error, to a
 // file in the data directory, and to any capture a test installs. The game's
-// diagnostic texts are behaviour, so tests read them back from here.
+// diagnostic texts are behaviour, so tests read them back from here. A text
+// is always one line: its control characters are escaped (control_escape.h).
 #pragma once
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "platform/net/curl_library.h"
@@ -28,9 +29,23 @@ EasyHandle openHandle(const CurlGlobal& global, Log& log) {
   return handle;
 }
 
+// Where a transfer's body goes: kept up to the limit, or counted and dropped.
+struct BodySink {
+  std::string* body = nullptr;  // null: dropped
+  std::size_t limit = 0;
+  bool tooLarge = false;
+};
+
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(user);
+  const std::size_t bytes = size * count;
+  if (!sink->body) return bytes;
+  if (bytes > sink->limit - sink->body->size()) {
+    sink->tooLarge = true;
+    return 0;  // anything but bytes ends the transfer
+  }
+  sink->body->append(data, bytes);
+  return bytes;
 }
 
 // A non-zero answer aborts the transfer, so shutting down does not wait for
@@ -39,17 +54,34 @@ int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::stop_token*>(user)->stop_requested() ? 1 : 0;
 }
 
-HttpResponse perform(const CurlLibrary& curl, CURL* handle, const std::string& url, long timeoutMs,
-                     std::stop_token& stop) {
+struct Transfer {
+  const std::string& url;
+  bool probe;
+  long timeoutMs;
+  std::size_t maxBodyBytes;
+};
+
+HttpResponse perform(const CurlLibrary& curl, CURL* handle, const Transfer& transfer, std::stop_token& stop) {
   HttpResponse response;
+  BodySink sink{transfer.probe ? nullptr : &response.body, transfer.maxBodyBytes};
+  const long timeoutMs = transfer.timeoutMs;
   char errorText[CURL_ERROR_SIZE] = {};
   curl.easyReset(handle);
-  curl.easySetopt(handle, CURLOPT_URL, url.c_str());
+  curl.easySetopt(handle, CURLOPT_URL, transfer.url.c_str());
   curl.easySetopt(handle, CURLOPT_HTTPGET, 1L);
   curl.easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl.easySetopt(handle, CURLOPT_MAXREDIRS, 5L);
+  if (transfer.probe) {
+    // Every hop stays on https, so nothing on the way can pose as the site.
+    curl.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(handle, CURLOPT_MAXREDIRS, 5L);
+  } else {
+    // The answer must come from the server the url names: a redirect is
+    // handed back as it is and fails below.
+    curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    // A body announced as too long is refused before any of it arrives.
+    curl.easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodyBytes));
+  }
   curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals do not mix with worker threads
   // An aborted transfer does not wait for its name lookup to end: a slow
   // resolver would otherwise hold the game open when it is closed.
@@ -58,38 +90,70 @@ HttpResponse perform(const CurlLibrary& curl, CURL* handle, const std::string& u
   curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
   curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl.easySetopt(handle, CURLOPT_WRITEDATA, &response.body);
+  curl.easySetopt(handle, CURLOPT_WRITEDATA, &sink);
   curl.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
   curl.easySetopt(handle, CURLOPT_XFERINFODATA, &stop);
   curl.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
 
   CURLcode code = curl.easyPerform(handle);
   curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
-  if (code != CURLE_OK) {
+  if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    response.error = "answer body larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
+    response.body.clear();  // a cut body must not pass for the whole answer
+  } else if (code != CURLE_OK) {
     response.error = errorText[0] != '\0' ? std::string(errorText) : std::string(curl.easyStrerror(code));
-  } else if (response.status >= 400) {
+  } else if (response.status >= 300 && response.status < 400) {
+    response.error = "HTTP " + std::to_string(response.status) + " (redirects are not followed)";
+  } else if (response.status < 200 || response.status >= 300) {
     response.error = "HTTP " + std::to_string(response.status);
   }
   return response;
 }
 
+std::string text(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+// The value within [low, high]; a value outside, NaN included, is reported
+// under its settings key.
+double inRange(double value, double low, double high, std::string_view key, Log* log) {
+  const double held = value >= low ? (value <= high ? value : high) : low;
+  if (log && !(held == value))
+    log->warning("settings: " + std::string(key) + " " + text(value) + " is outside " + text(low) + " to " +
+                 text(high) + "; " + text(held) + " is used");
+  return held;
+}
+
 }  // namespace
 
-CurlHttpClient::Options CurlHttpClient::Options::fromSettings(const Settings& settings) {
+CurlHttpClient::Options CurlHttpClient::Options::fromSettings(const Settings& settings, Log& log) {
   Options options;
-  options.timeoutSeconds = static_cast<double>(settings.getFloat("http_timeout_seconds", 10.0f));
-  options.openDelaySeconds = static_cast<double>(settings.getFloat("http_open_delay_seconds", 0.0f));
+  options.timeoutSeconds = inRange(settings.getFloat("http_timeout_seconds", 10.0f), kMinTimeoutSeconds,
+                                   kMaxTimeoutSeconds, "http_timeout_seconds", &log);
+  options.openDelaySeconds = inRange(settings.getFloat("http_open_delay_seconds", 0.0f), 0.0, kMaxOpenDelaySeconds,
+                                     "http_open_delay_seconds", &log);
+  options.maxBodyBytes = static_cast<int>(inRange(settings.getInt("http_max_body_bytes", options.maxBodyBytes),
+                                                  kMinBodyBytes, kMaxBodyBytes, "http_max_body_bytes", &log));
   return options;
+}
+
+CurlHttpClient::Options CurlHttpClient::Options::clamped() const {
+  Options held = *this;
+  held.timeoutSeconds = inRange(timeoutSeconds, kMinTimeoutSeconds, kMaxTimeoutSeconds, {}, nullptr);
+  held.openDelaySeconds = inRange(openDelaySeconds, 0.0, kMaxOpenDelaySeconds, {}, nullptr);
+  held.maxBodyBytes = static_cast<int>(inRange(maxBodyBytes, kMinBodyBytes, kMaxBodyBytes, {}, nullptr));
+  return held;
 }
 
 CurlHttpClient::CurlHttpClient(const CurlGlobal& global, Log& log, PostToMain post, Options options)
     : global_(global),
       log_(log),
       post_(std::move(post)),
-      options_(options),
-      openAt_(std::chrono::steady_clock::now() +
-              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                  std::chrono::duration<double>(std::max(0.0, options_.openDelaySeconds)))) {
+      options_(options.clamped()),
+      openAt_(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                     std::chrono::duration<double>(options_.openDelaySeconds))) {
   int count = std::max(1, options_.workers);
   workers_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -102,10 +166,14 @@ CurlHttpClient::~CurlHttpClient() {
   workers_.clear();  // joins; the condition variable wakes on the stop request
 }
 
-void CurlHttpClient::get(std::string url, Completion done) {
+void CurlHttpClient::get(std::string url, Completion done) { enqueue({std::move(url), std::move(done), false}); }
+
+void CurlHttpClient::probe(std::string url, Completion done) { enqueue({std::move(url), std::move(done), true}); }
+
+void CurlHttpClient::enqueue(Request request) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({std::move(url), std::move(done)});
+    queue_.push_back(std::move(request));
   }
   wake_.notify_one();
 }
@@ -118,7 +186,8 @@ bool CurlHttpClient::waitToOpen(std::stop_token& stop) {
 
 void CurlHttpClient::work(std::stop_token stop) {
   std::optional<EasyHandle> handle;
-  long timeoutMs = std::max(1L, static_cast<long>(options_.timeoutSeconds * 1000.0));
+  // Within range, so the product fits a long.
+  const long timeoutMs = static_cast<long>(options_.timeoutSeconds * 1000.0);
 
   while (true) {
     Request request;
@@ -134,7 +203,8 @@ void CurlHttpClient::work(std::stop_token stop) {
     }
     HttpResponse response;
     if (*handle) {
-      response = perform(*global_.library(), handle->get(), request.url, timeoutMs, stop);
+      const Transfer transfer{request.url, request.probe, timeoutMs, static_cast<std::size_t>(options_.maxBodyBytes)};
+      response = perform(*global_.library(), handle->get(), transfer, stop);
     } else {
       response.error = "http transfer library unavailable";
     }

@@ -21,8 +21,16 @@ class HttpClient {
 
   // The url must already be escaped for transport (see QueryBuilder). done
   // is called exactly once on the main thread, unless the client is
-  // destroyed first.
+  // destroyed first. A redirect is never followed: it is answered as a
+  // failure, so what answers is always the server the url names. A body
+  // beyond the client's size limit fails the request too.
   virtual void get(std::string url, Completion done) = 0;
+
+  // For a request whose outcome alone matters (is the connection working?):
+  // redirects are followed as long as every hop stays on https, and the body
+  // is read and dropped. A client that cannot check its hops answers as get
+  // does, which is the default.
+  virtual void probe(std::string url, Completion done) { get(std::move(url), std::move(done)); }
 
  protected:
   HttpClient() = default;

@@ -1,6 +1,6 @@
 // What an HTTP GET ended with: the status line's code, the body, and an error
 // text that is empty exactly when the request succeeded at the transport and
-// at the HTTP level (a 4xx or 5xx answer is an error too).
+// the answer is a 2xx one (a redirect, 4xx or 5xx answer is an error).
 #pragma once
 
 #include <string>

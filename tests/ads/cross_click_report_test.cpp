@@ -124,7 +124,7 @@ class CrossClickReportTest : public ::testing::Test {
     settings_ = eng::Settings::load(dir_.path() / "settings.json", dir_.path() / "absent.json", engine.log());
     http_.emplace(
         *curl_, engine.log(), [](std::function<void()> a) { MainThreadDispatcher::Enqueue(std::move(a)); },
-        eng::CurlHttpClient::Options::fromSettings(settings_));
+        eng::CurlHttpClient::Options::fromSettings(settings_, engine.log()));
     network_.emplace(
         NetworkUtils::Config::FromSettings(settings_),
         NetworkUtils::Dependencies{*http_, world_->os, engine.log(), engine.clock(),

@@ -70,6 +70,7 @@ TEST(FirstOpenSignature, ChangesWithAnyValueAndWithTheAppIdPrefixOnly) {
 }
 
 TEST(FirstOpenEventResponse, ReadsStatusWithDefaults) {
+  using namespace std::string_view_literals;
   struct Case {
     std::string_view body;
     std::optional<int> status;  // empty: not readable
@@ -78,10 +79,27 @@ TEST(FirstOpenEventResponse, ReadsStatusWithDefaults) {
       {R"({})", 0},
       {R"({"status":3,"msg":"dup"})", 3},
       {R"({"msg":null})", 0},
+      {R"({"msg":7})", 0},
+      {" {\"status\":0}\n", 0},
+      {R"({"status":2147483647})", 2147483647},
+      {R"({"status":-2147483648})", -2147483648},
       {"not json", {}},
       {"[]", {}},
       {"", {}},
       {R"({"status":"0"})", {}},
+      {R"({"status":null})", {}},
+      {R"({"status":0.0})", {}},
+      {R"({"status":false})", {}},
+      // Beyond an int: never read as some value that happens to be 0.
+      {R"({"status":4294967296})", {}},
+      {R"({"status":-4294967296})", {}},
+      {R"({"status":18446744073709551616})", {}},
+      {R"({"status":2147483648})", {}},
+      // The whole body is one object, or it is not an answer.
+      {"{\"status\":0}\0junk"sv, {}},
+      {"{\"status\":0}\0"sv, {}},
+      {R"({"status":0}{"status":1})", {}},
+      {R"({"status":0} trailing)", {}},
   };
   for (const Case& c : cases) {
     std::optional<FirstOpenEventResponse> r = FirstOpenEventResponse::FromJson(c.body);
@@ -90,6 +108,42 @@ TEST(FirstOpenEventResponse, ReadsStatusWithDefaults) {
       EXPECT_EQ(r->status, *c.status) << c.body;
     }
   }
+}
+
+TEST(TrackerRequest, AcceptsOnlyA2xxAnswerWithStatusZero) {
+  struct Case {
+    long status;
+    std::string body;
+    std::string error;
+    bool accepted;
+  } cases[] = {
+      {200, R"({"status":0})", "", true},
+      {204, "{}", "", true},
+      {200, R"({"status":1})", "", false},
+      {200, "", "", false},
+      // Whatever the client made of them, these are never an acceptance.
+      {302, R"({"status":0})", "", false},
+      {300, R"({"status":0})", "", false},
+      {100, R"({"status":0})", "", false},
+      {0, R"({"status":0})", "", false},
+      {500, R"({"status":0})", "", false},
+      {200, R"({"status":0})", "answer body larger than 65536 bytes", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TrackerRequest::Accepted({c.status, c.body, c.error}), c.accepted) << c.status << " " << c.body;
+}
+
+TEST(TrackerRequest, LogsOnlyTheStartOfALongBody) {
+  EXPECT_EQ(TrackerRequest::LoggedBody(R"({"status":0})"), R"({"status":0})");
+  const std::string exact(TrackerRequest::kLoggedBodyBytes, 'x');
+  EXPECT_EQ(TrackerRequest::LoggedBody(exact), exact);
+
+  const std::string logged = TrackerRequest::LoggedBody(std::string(300 * 1024, 'x'));
+  EXPECT_EQ(logged, std::string(TrackerRequest::kLoggedBodyBytes, 'x') + "... (307200 bytes)");
+  // A cut never splits a character: "é" is two bytes across the limit.
+  const std::string accented = std::string(TrackerRequest::kLoggedBodyBytes - 1, 'x') + "\xC3\xA9" + "tail";
+  EXPECT_EQ(TrackerRequest::LoggedBody(accented), std::string(TrackerRequest::kLoggedBodyBytes - 1, 'x') + "... (" +
+                                                      std::to_string(accented.size()) + " bytes)");
 }
 
 TEST(NetState, TextsForEachReachability) {

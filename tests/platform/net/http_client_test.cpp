@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <thread>
 
 #include "platform/net/curl_http_client.h"
+#include "platform/net/loopback_only_http_client.h"
 #include "platform/net/percent_encode.h"
 #include "platform/net/query_builder.h"
 #include "tests/platform/net/local_http_server.h"
 #include "tests/platform/net/main_queue.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -44,18 +48,22 @@ class CurlHttpClientTest : public ::testing::Test {
   static void SetUpTestSuite() { global_.emplace(); }
   static void TearDownTestSuite() { global_.reset(); }
 
-  std::unique_ptr<CurlHttpClient> makeClient(double timeoutSeconds = 5.0) {
+  std::unique_ptr<CurlHttpClient> makeClient(double timeoutSeconds = 5.0, int maxBodyBytes = 64 * 1024) {
     return std::make_unique<CurlHttpClient>(*global_, log_, queue_.poster(),
-                                            CurlHttpClient::Options{timeoutSeconds, 2});
+                                            CurlHttpClient::Options{timeoutSeconds, 2, 0.0, maxBodyBytes});
   }
-  // Issues one GET and runs the main queue until its callback came.
-  HttpResponse fetch(CurlHttpClient& client, const std::string& url) {
+  // Issues one GET (or probe) and runs the main queue until its callback came.
+  HttpResponse fetch(HttpClient& client, const std::string& url, bool probe = false) {
     std::optional<HttpResponse> result;
     std::thread::id callbackThread;
-    client.get(url, [&](HttpResponse r) {
+    auto done = [&](HttpResponse r) {
       callbackThread = std::this_thread::get_id();
       result = std::move(r);
-    });
+    };
+    if (probe)
+      client.probe(url, done);
+    else
+      client.get(url, done);
     EXPECT_TRUE(queue_.runUntil([&] { return result.has_value(); }));
     EXPECT_EQ(callbackThread, std::this_thread::get_id()) << "completion must run on the posting queue";
     return result.value_or(HttpResponse{});
@@ -76,6 +84,42 @@ void routes(LocalHttpServer& self, httplib::Server& s) {
     res.set_content(req.get_param_value("v"), "text/plain");
   });
   s.Get("/hang", [&self](const httplib::Request&, httplib::Response&) { self.waitForRelease(); });
+  s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(300 * 1024, 'x'), "text/plain");
+  });
+  s.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+      const std::string chunk(16 * 1024, 'x');
+      return sink.write(chunk.data(), chunk.size());  // false once the client has gone
+    });
+  });
+  s.Get("/limit",
+        [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "text/plain"); });
+}
+
+// Answers every request and counts them: where a followed redirect lands.
+struct Elsewhere {
+  std::atomic<int> hits = 0;
+  LocalHttpServer server{[this](LocalHttpServer&, httplib::Server& s) {
+    s.Get(".*", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      res.set_content("elsewhere", "text/plain");
+    });
+  }};
+};
+
+// Redirects to what the query's "to" names.
+void redirecting(LocalHttpServer&, httplib::Server& s) {
+  s.Get("/redirect",
+        [](const httplib::Request& req, httplib::Response& res) { res.set_redirect(req.get_param_value("to"), 302); });
+  s.Get("/found-nowhere", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_content("ok", "text/plain");
+  });
+  s.Get("/choices", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 300;
+    res.set_content("ok", "text/plain");
+  });
 }
 
 TEST_F(CurlHttpClientTest, DeliversStatusAndBody) {
@@ -102,6 +146,88 @@ TEST_F(CurlHttpClientTest, HttpErrorStatusIsAnError) {
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.status, 500);
   EXPECT_EQ(r.error, "HTTP 500");
+}
+
+TEST_F(CurlHttpClientTest, BodiesBeyondTheLimitFailAndAreNotKept) {
+  LocalHttpServer server(routes);
+  auto client = makeClient(5.0, 4096);
+  HttpResponse atLimit = fetch(*client, server.url("/limit"));
+  EXPECT_TRUE(atLimit.ok()) << atLimit.error;
+  EXPECT_EQ(atLimit.body.size(), 4096u);
+
+  for (const char* path : {"/big", "/endless"}) {
+    HttpResponse r = fetch(*client, server.url(path));
+    EXPECT_FALSE(r.ok()) << path;
+    EXPECT_EQ(r.error, "answer body larger than 4096 bytes") << path;
+    EXPECT_TRUE(r.body.empty()) << path;
+  }
+}
+
+TEST_F(CurlHttpClientTest, ARedirectIsAFailureAndIsNotFollowed) {
+  LocalHttpServer server(redirecting);
+  Elsewhere elsewhere;
+  auto client = makeClient();
+  struct Case {
+    std::string url;
+    bool probe;
+    long status;  // 0: ended at the transport
+  } cases[] = {
+      {server.url("/redirect?to=") + elsewhere.server.url("/ok"), false, 302},
+      {server.url("/found-nowhere"), false, 302},
+      {server.url("/choices"), false, 300},
+      // A probe follows https hops only; this one is http.
+      {server.url("/redirect?to=") + elsewhere.server.url("/ok"), true, 302},
+  };
+  for (const Case& c : cases) {
+    HttpResponse r = fetch(*client, c.url, c.probe);
+    EXPECT_FALSE(r.ok()) << c.url;
+    EXPECT_EQ(r.status, c.status) << c.url;
+  }
+  EXPECT_EQ(elsewhere.hits, 0);
+}
+
+TEST_F(CurlHttpClientTest, OfflineGuardHoldsForEveryHop) {
+  LocalHttpServer server(redirecting);
+  Elsewhere elsewhere;
+  // 127.1 is this machine, but not written in a form the guard lets through.
+  const std::string away = "http://127.1:" + std::to_string(elsewhere.server.port()) + "/ok";
+  ASSERT_FALSE(LoopbackOnlyHttpClient::isLoopback(away));
+  LoopbackOnlyHttpClient guarded(makeClient(), queue_.poster());
+  for (bool probe : {false, true}) {
+    HttpResponse r = fetch(guarded, server.url("/redirect?to=") + away, probe);
+    EXPECT_FALSE(r.ok()) << (probe ? "probe" : "get");
+  }
+  EXPECT_EQ(elsewhere.hits, 0);
+}
+
+TEST_F(CurlHttpClientTest, SettingsOutOfRangeAreHeldToItAndSaidInTheLog) {
+  struct Case {
+    nlohmann::json timeout, openDelay, maxBody;
+    double timeoutSeconds, openDelaySeconds;
+    int maxBodyBytes;
+    std::size_t warnings;
+  } cases[] = {
+      {10, 1, 65536, 10, 1, 65536, 0},
+      {nullptr, nullptr, nullptr, 10, 0, 65536, 0},  // absent: the defaults
+      {0, -5, 0, 0.1, 0, 1024, 3},
+      {-5, 1e30, -1, 0.1, 30, 1024, 3},
+      {1e30, 0, 2147483647, 120, 0, 16 * 1024 * 1024, 2},
+  };
+  testing::TempDir dir;
+  for (const Case& c : cases) {
+    nlohmann::json file = nlohmann::json::object();
+    if (!c.timeout.is_null()) file["http_timeout_seconds"] = c.timeout;
+    if (!c.openDelay.is_null()) file["http_open_delay_seconds"] = c.openDelay;
+    if (!c.maxBody.is_null()) file["http_max_body_bytes"] = c.maxBody;
+    std::ofstream(dir / "settings.json") << file.dump();
+    Settings settings = Settings::load(dir / "settings.json", dir / "absent.json", log_);
+    LogCapture capture(log_);
+    CurlHttpClient::Options o = CurlHttpClient::Options::fromSettings(settings, log_);
+    EXPECT_NEAR(o.timeoutSeconds, c.timeoutSeconds, 1e-6) << file.dump();
+    EXPECT_NEAR(o.openDelaySeconds, c.openDelaySeconds, 1e-6) << file.dump();
+    EXPECT_EQ(o.maxBodyBytes, c.maxBodyBytes) << file.dump();
+    EXPECT_EQ(capture.count("is outside"), c.warnings) << file.dump();
+  }
 }
 
 TEST_F(CurlHttpClientTest, RefusedConnectionIsAnError) {
