@@ -73,7 +73,7 @@ class WindowHabitsTest : public ::testing::Test {
   void run(int frames) {
     for (int i = 0; i < frames; ++i) frame();
   }
-  SettingPage& settings() { return *GameManager::Instance->settingPage; }
+  SettingPage& settings() { return *SettingPage::of(*GameManager::Instance); }
 
   eng::testing::TempDir dir_;
   StandInWindow::State window_;

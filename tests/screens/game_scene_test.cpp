@@ -192,5 +192,24 @@ TEST(ScreenPreview, ShowsTheCrossPromotionPanelOnTheResultPage) {
   std::filesystem::remove_all(dir);
 }
 
+// A preview of the last level there can be: its score of "ten a level" is
+// beyond an int, and stays at the top of the range.
+TEST(ScreenPreview, TheLastPossibleLevelKeepsItsScoreInRange) {
+  const auto dir = std::filesystem::temp_directory_path() / ("glyph_preview_top_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << R"({"preview": {"page": "finish", "level": 2147483647}})";
+  {
+    eng::EngineOptions options = testing::headlessOptions();
+    options.dataDir = dir;
+    eng::Engine engine(options);
+    GameSession session(engine);
+    ASSERT_TRUE(session.ok());
+    for (int i = 0; i < 90; ++i) engine.frame(testing::kStep);
+    EXPECT_EQ(GameManager::Instance->currLevelDesp->text(), "LEVEL 2147483647");
+    EXPECT_EQ(GameManager::Instance->scoreDesp->text(), "2147483647");
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace glyph
