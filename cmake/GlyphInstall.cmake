@@ -32,11 +32,13 @@ install(FILES ${_glyph_desktop}/glyph.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
 # the program opens itself when first used, and the fonts it draws with, are
 # found here by asking dpkg which installed package holds each file, so that
 # the package names are those of the machine it is built on.
-set(GLYPH_RUNTIME_OPENED libcurl.so.4 libSDL2_mixer-2.0.so.0
-    CACHE STRING "Libraries the program opens at run time (sonames), for the package's dependencies")
+# The libraries the program opens at run time (their sonames, as the code
+# names them: the HTTP library, the sound mixer, the clip decoder), and the
+# other files it reads from the system (the fonts). tools/install_check.sh
+# fails when the code opens a library this list lacks.
+set(GLYPH_RUNTIME_OPENED libcurl.so.4 libSDL2_mixer-2.0.so.0 libogg.so.0 libtheoradec.so.1)
 set(GLYPH_RUNTIME_FILES /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
-    CACHE STRING "Other files the program reads from the system (the fonts), for the package's dependencies")
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)
 
 function(glyph_debian_package_of file out)
   set(${out} "" PARENT_SCOPE)
