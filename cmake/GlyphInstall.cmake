@@ -18,7 +18,8 @@ set(_glyph_desktop ${PROJECT_SOURCE_DIR}/app/desktop)
 
 # The content's place seen from the program's folder, for the program to find.
 file(RELATIVE_PATH _glyph_assets_from_bin /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_DATADIR}/glyph)
-target_compile_definitions(glyph_app PRIVATE GLYPH_INSTALLED_ASSETS="${_glyph_assets_from_bin}")
+target_compile_definitions(glyph_app PRIVATE GLYPH_INSTALLED_ASSETS="${_glyph_assets_from_bin}"
+                                            PUBLIC GLYPH_APP_ID="${GLYPH_APP_ID}")
 
 install(TARGETS glyph RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${GLYPH_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/glyph)
