@@ -17,7 +17,11 @@
 #include "app/frame_pacer.h"
 #include "app/startup_timer.h"
 #include "app/stored_progress.h"
+#include "app/window_habits.h"
+#include "app/window_place.h"
+#include "platform/base/regular_file.h"
 #include "platform/input/camera.h"
+#include "platform/input/key_script.h"
 #include "platform/input/pointer_script.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/png_file.h"
@@ -27,6 +31,7 @@
 #include "platform/resources/scene_read_ahead.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/data_directory.h"
+#include "platform/store/directory_lock.h"
 #include "platform/store/sqlite_store.h"
 
 namespace glyph {
@@ -51,18 +56,26 @@ struct RunPlan {
 
 std::string describeNoDisplay() { return "no display is available (DISPLAY and WAYLAND_DISPLAY are unset)"; }
 
-std::optional<eng::PointerScript> readScript(const std::filesystem::path& path, std::ostream& err) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    err << "glyph: cannot read the script " << path.string() << ": " << std::strerror(errno) << "\n";
+// The pointer steps and the key steps of one script file.
+struct Scripts {
+  eng::PointerScript pointer;
+  eng::KeyScript keys;
+};
+
+std::optional<Scripts> readScript(const std::filesystem::path& path, std::ostream& err) {
+  const eng::RegularFileRead file = eng::readRegularFile(path);
+  if (!file.content) {
+    err << "glyph: cannot read the script " << path.string() << ": " << file.error << "\n";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
   std::string error;
-  auto script = eng::PointerScript::parse(text.str(), path.string(), error);
-  if (!script) err << "glyph: " << error << "\n";
-  return script;
+  auto pointer = eng::PointerScript::parse(*file.content, path.string(), error);
+  auto keys = pointer ? eng::KeyScript::parse(*file.content, path.string(), error) : std::nullopt;
+  if (!keys) {
+    err << "glyph: " << error << "\n";
+    return std::nullopt;
+  }
+  return Scripts{std::move(*pointer), std::move(*keys)};
 }
 
 // Screenshots go where the player can find them; a folder that cannot be
@@ -79,13 +92,31 @@ bool prepareFolder(const std::filesystem::path& dir, std::ostream& err) {
 }
 
 // Reads the store the game would open in this data directory, without
-// starting anything else.
-int printStoredProgress(const eng::DataDirectory& data, std::ostream& out) {
+// starting anything else, and without changing anything: a missing store
+// reads as a first start, a damaged or unreadable one is reported and left.
+int printStoredProgress(const eng::DataDirectory& data, std::ostream& out, std::ostream& err) {
   eng::Log log;
   log.setEchoToStderr(true);
-  const eng::SqliteStore store(data.file(eng::SqliteStore::kFileName), log);
+  const std::filesystem::path file = data.file(eng::SqliteStore::kFileName);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    err << "glyph: no progress is stored in " << data.path().string() << "; a first start begins with\n";
+    out << describe(StoredGameProgress{}) << "\n";
+    return 0;
+  }
+  const eng::SqliteStore store(file, log, eng::SqliteStore::Access::ReadOnly);
   out << describe(readStoredProgress(store)) << "\n";
   return store.persistent() ? 0 : 1;
+}
+
+// The data directory must be a folder (or nothing yet); a file or a device
+// in its place would silently keep nothing.
+bool checkDataDirectory(const eng::DataDirectory& data, std::ostream& err) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(data.path(), ec);
+  if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return true;
+  err << "glyph: the data directory " << data.path().string() << " is not a folder\n";
+  return false;
 }
 
 std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame) {
@@ -99,13 +130,25 @@ std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame)
 int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostream& out, std::ostream& err,
                std::string_view readAheadScene) {
   StartupTimer startup;
-  std::optional<eng::PointerScript> script;
+  std::optional<Scripts> script;
   if (options.script) {
     script = readScript(*options.script, err);
     if (!script) return 2;
   }
   const eng::DataDirectory data = eng::DataDirectory::resolve(options.dataDir);
-  if (options.printProgress) return printStoredProgress(data, out);
+  if (!checkDataDirectory(data, err)) return 2;
+  if (options.printProgress) return printStoredProgress(data, out, err);
+  // One game per data directory. Where no lock can be taken (a folder that
+  // cannot be made or written) nothing can be kept either, which the run
+  // says at its end.
+  std::error_code dirError;
+  std::filesystem::create_directories(data.path(), dirError);
+  const eng::DirectoryLock lock(data.path());
+  if (lock.state() == eng::DirectoryLock::State::Taken) {
+    err << "glyph: the data directory " << data.path().string() << " is in use by another running game"
+        << (lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : std::string()) << "\n";
+    return 1;
+  }
   const AssetLookup lookup = findAssets(builtInAssetPlaces(options.assetDir));
   if (!lookup.found) {
     err << "glyph: " << describeMissingAssets(lookup) << "\n";
@@ -146,7 +189,9 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   std::unique_ptr<eng::Window> window;
   if (!plan.headless) {
     session = eng::SdlSession::open(eng::SdlSession::Video::On, log);
-    if (session) window = eng::Window::open({}, log);
+    eng::WindowSettings windowSettings;
+    windowSettings.place = readWindowPlace(engine.store());
+    if (session) window = eng::Window::open(windowSettings, log);
     if (!window) {
       plan.headless = true;
       plan.headlessReason = "the window cannot be opened";
@@ -215,7 +260,8 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   startup.mark("scene");
   if (script) {
     eng::Camera* camera = eng::Camera::findMain(engine.world());
-    engine.input().play(std::move(*script), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
+    engine.input().play(std::move(script->pointer), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
+    engine.input().play(std::move(script->keys));
   }
 
   using Clock = std::chrono::steady_clock;
@@ -240,6 +286,9 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
       shotFailed = true;
   };
 
+  std::optional<WindowHabits> habits;
+  if (window) habits.emplace(engine, controlsOf(*window));
+
   auto previous = Clock::now();
   long frame = 0;
   bool quit = false;
@@ -247,9 +296,16 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     if (window) {
       const eng::WindowEvents events = window->pollEvents();
       for (const eng::PointerEvent& e : events.pointer) engine.input().pushEvent(e);
+      for (const eng::KeyPress& k : events.keys) engine.input().pushKey(k);
       quit = events.quitRequested;
-      if (events.minimized && !quit) {
-        // Nothing to show: sleep on the event queue instead of drawing.
+      habits->afterEvents(events.minimized, events.focused);
+      if ((events.minimized || engine.inBackground()) && !quit) {
+        // Paused, or nothing to show: sleep on the event queue instead of
+        // running frames, drawing again only what was uncovered.
+        if (events.redraw && !events.minimized) {
+          renderer.draw(engine.world());
+          renderer.present();
+        }
         window->waitForEvent(kHiddenWaitMs);
         previous = Clock::now();
         continue;
@@ -266,6 +322,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     const float realDt = std::chrono::duration<float>(now - previous).count();
     previous = now;
     engine.frame(plan.fixedDt.value_or(realDt));
+    if (habits && !habits->afterFrame()) quit = true;
     ++frame;
     if (frame == 1) startup.mark("first update");
 
@@ -301,12 +358,19 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     }
     out << "\n";
   }
+  bool ok = true;
   if (shotFailed) {
     err << "glyph: a screenshot could not be written (see the log)\n";
-    return 1;
+    ok = false;
   }
-  if (autoplay && !autoplay->finish(log)) return 1;
-  return 0;
+  if (autoplay && !autoplay->finish(log)) ok = false;
+  // A run that seemed to play on while nothing reached the disk says so.
+  if (const std::string notKept = engine.store().progressNotKept(); !notKept.empty()) {
+    log.error("progress was not kept: " + notKept);
+    err << "glyph: progress was not kept: " << notKept << "\n";
+    ok = false;
+  }
+  return ok ? 0 : 1;
 }
 
 int runProgramFromArgs(std::string_view programName, std::span<const std::string_view> args,

@@ -7,6 +7,7 @@
 #include "core/level.h"
 #include "core/level_index.h"
 #include "core/rating_link.h"
+#include "core/saturating.h"
 #include "platform/audio/sound_manager.h"
 #include "platform/base/log.h"
 #include "platform/gfx/line_strip.h"
@@ -214,7 +215,7 @@ bool GameManager::isRewardAdReady(std::string_view pos, bool) {
 
 void GameManager::OnSuccess(bool isSpecial) {
   if (music()) play("success");
-  setScore(score() + kScorePerSuccess);
+  setScore(saturatingAdd(score(), kScorePerSuccess));
   if (finishEff) finishEff->play(true);
   if (auto* tweens = services().find<eng::Tweens>()) {
     finishWait_.kill();
@@ -262,19 +263,19 @@ void GameManager::GoToLevel(int levelId, bool isSpecial) {
 
 void GameManager::OnNextNormal() {
   restartCountdown();
-  setLevelId_show(LevelId_show() + 1);
+  setLevelId_show(saturatingAdd(LevelId_show(), 1));
   if (Level* level = currentLevel()) level->ReleaseGame();
-  setNormalLevelId(normalLevelId() + 1);
+  setNormalLevelId(saturatingAdd(normalLevelId(), 1));
   GoToLevel(normalLevelId(), false);
 }
 
 void GameManager::OnNextSpecial() {
   restartCountdown();
-  setLevelId_show(LevelId_show() + 1);
+  setLevelId_show(saturatingAdd(LevelId_show(), 1));
   // Before the first special level the special index is -1 and names none.
   if (currIsNormal() || specialLevelId() >= 0)
     if (Level* level = currentLevel()) level->ReleaseGame();
-  setSpecialLevelId(specialLevelId() + 1);
+  setSpecialLevelId(saturatingAdd(specialLevelId(), 1));
   GoToLevel(specialLevelId(), true);
 }
 

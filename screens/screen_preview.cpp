@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "ads/ad_instance.h"
+#include "ads/cross_promo_view.h"
 #include "ads/vantad_manager.h"
 #include "core/game_manager.h"
+#include "core/saturating.h"
 #include "platform/base/log.h"
 #include "platform/review/review_prompt.h"
 #include "platform/scene/world.h"
@@ -17,10 +20,33 @@
 namespace glyph {
 namespace {
 
-// Answers every rewarded-video query with "ready" and shows nothing.
-class AlwaysReadyBroker final : public ADInstance {
+// Answers rewarded-video queries with "ready" when asked to (and shows
+// nothing), and serves the cross-promotion panel when asked to.
+class PreviewBroker final : public ADInstance {
  public:
-  bool IsRewardReady(std::string_view) override { return true; }
+  PreviewBroker(bool videos, bool crossPromo) : videos_(videos), crossPromo_(crossPromo) {}
+
+  void InitAd(eng::SceneObject& root) override {
+    if (!crossPromo_ || !root.world()) return;
+    view_.emplace(*root.world());
+    view_->Init();
+    click_ = view_->OnClick.subscribe(
+        [this](ADInstance* sender, const AdEventArgs& args) { HandleCrossPromoClick(sender, args); });
+  }
+  bool IsRewardReady(std::string_view) override { return videos_; }
+  bool IsCrossPromoReady() override { return view_ && view_->IsReady(); }
+  void ShowCrossPromo(eng::UiRect& container) override {
+    if (view_) view_->ShowCrossPromo(&container);
+  }
+  void HideCrossPromo() override {
+    if (view_) view_->Hide();
+  }
+
+ private:
+  bool videos_;
+  bool crossPromo_;
+  std::optional<CrossPromoView> view_;
+  AdEvent::Subscription click_;
 };
 
 template <class T>
@@ -57,8 +83,15 @@ void ScreenPreview::open() {
     if (log) log->warning("preview: needs an object setting and a game controller");
     return;
   }
-  if (valueOr(request, "videos", false))
-    if (VANTADManager* ads = VANTADManager::Instance) ads->setBroker(std::make_unique<AlwaysReadyBroker>());
+  const bool videos = valueOr(request, "videos", false);
+  const bool crossPromo = valueOr(request, "cross_promo", false);
+  if (videos || crossPromo) {
+    if (VANTADManager* ads = VANTADManager::Instance) {
+      auto broker = std::make_unique<PreviewBroker>(videos, crossPromo);
+      broker->InitAd(ads->object());
+      ads->setBroker(std::move(broker));
+    }
+  }
 
   const std::string page = valueOr<std::string>(request, "page", "game");
   if (log) log->info("preview: opening the " + page + " page");
@@ -73,7 +106,7 @@ void ScreenPreview::open() {
     game->setLevelId_show(level);
     // The score of a player who solved every level on the way: ten for each
     // level before this one, and for this one when it was solved.
-    game->setScore(valueOr(request, "score", 10 * (passed ? level : level - 1)));
+    game->setScore(valueOr(request, "score", saturatingMultiply(10, passed ? level : saturatingAdd(level, -1))));
     finish.Show(passed, level, valueOr(request, "special", false));
     // The store-review prompt, as a solved level asks for it, whatever its pacing says.
     if (valueOr(request, "rating", false) && game->ratingPrompt)

@@ -7,6 +7,7 @@
 //
 //   {"preview": {"page": "finish", "passed": true, "level": 15, "progress": 60, "title": 3}}
 //   {"preview": {"page": "finish", "level": 10, "videos": true}}
+//   {"preview": {"page": "finish", "level": 7, "cross_promo": true}}
 //   {"preview": {"page": "settings"}}
 //   {"preview": {"page": "finish", "level": 4, "rating": true}}
 //
@@ -15,8 +16,9 @@
 // handed to the result page; progress and title, when given, are stored
 // first; score (default ten per level solved on the way) is stored and
 // shown; videos makes every rewarded video count as ready, so the special
-// level and IQ offers (and the hint button) appear; rating asks for a store
-// rating over the result page, as a solved level may.
+// level and IQ offers (and the hint button) appear; cross_promo shows the
+// cross-promotion panel on the result page; rating asks for a store rating
+// over the result page, as a solved level may.
 #pragma once
 
 #include "platform/scene/component.h"

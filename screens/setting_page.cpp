@@ -20,6 +20,8 @@ std::string SettingPage::privacyPolicyAddress(std::string_view configured) {
 
 void SettingPage::Show() {
   object().setActive(true);
+  if (eng::OpenDialogs* dialogs = world() ? world()->services().find<eng::OpenDialogs>() : nullptr)
+    open_ = dialogs->opened("settings", [this] { OnCloseClick(); });
   GameManager* game = GameManager::Instance;
   if (!game) {
     warn("no game controller, the switches keep their look");
@@ -60,7 +62,10 @@ void SettingPage::OnPrivacyClik() {
   if (!os->openUrl(address)) warn("the system did not take the link " + address);
 }
 
-void SettingPage::OnCloseClick() { object().setActive(false); }
+void SettingPage::OnCloseClick() {
+  object().setActive(false);
+  open_ = {};
+}
 
 void SettingPage::showPair(const char* onPath, const char* offPath, bool on) const {
   eng::SceneObject* onObject = object().find(onPath);

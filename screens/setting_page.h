@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/scene/component.h"
+#include "platform/ui/open_dialogs.h"
 
 namespace glyph {
 
@@ -33,6 +34,8 @@ class SettingPage : public eng::ComponentOf<SettingPage> {
  private:
   void showPair(const char* onPath, const char* offPath, bool on) const;
   void warn(std::string_view text) const;
+
+  eng::OpenDialogs::Enrolment open_;  // while shown: Escape closes the page
 };
 
 }  // namespace glyph

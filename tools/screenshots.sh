@@ -45,3 +45,6 @@ shot finish_fail 120 '{"page": "finish", "passed": false, "level": 8, "progress"
 shot settings 30 '{"page": "settings"}'
 # The store-review prompt opens over the result page once its card has settled.
 shot rating 300 '{"page": "finish", "level": 4, "progress": 25, "title": 1, "rating": true}'
+# The cross-promotion panel below the card, as the result page shows it once
+# the facade's broker serves it.
+shot finish_cross_promo 150 '{"page": "finish", "level": 7, "progress": 60, "title": 2, "cross_promo": true}'

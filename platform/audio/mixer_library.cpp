@@ -16,7 +16,9 @@ std::unique_ptr<MixerLibrary> MixerLibrary::load(const std::string& fileName, st
                         lib.bind(mix->groupOldest, "Mix_GroupOldest") & lib.bind(mix->volume, "Mix_Volume") &
                         lib.bind(mix->playChannel, "Mix_PlayChannel") & lib.bind(mix->haltChannel, "Mix_HaltChannel") &
                         lib.bind(mix->volumeMusic, "Mix_VolumeMusic") & lib.bind(mix->playMusic, "Mix_PlayMusic") &
-                        lib.bind(mix->playingMusic, "Mix_PlayingMusic") & lib.bind(mix->haltMusic, "Mix_HaltMusic");
+                        lib.bind(mix->playingMusic, "Mix_PlayingMusic") & lib.bind(mix->haltMusic, "Mix_HaltMusic") &
+                        lib.bind(mix->pauseMusic, "Mix_PauseMusic") & lib.bind(mix->resumeMusic, "Mix_ResumeMusic") &
+                        lib.bind(mix->pauseChannels, "Mix_Pause") & lib.bind(mix->resumeChannels, "Mix_Resume");
   if (!complete) {
     error = lib.missing();
     return nullptr;

@@ -36,6 +36,10 @@ class MixerLibrary {
   decltype(&Mix_PlayMusic) playMusic = nullptr;
   decltype(&Mix_PlayingMusic) playingMusic = nullptr;
   decltype(&Mix_HaltMusic) haltMusic = nullptr;
+  decltype(&Mix_PauseMusic) pauseMusic = nullptr;
+  decltype(&Mix_ResumeMusic) resumeMusic = nullptr;
+  decltype(&Mix_Pause) pauseChannels = nullptr;
+  decltype(&Mix_Resume) resumeChannels = nullptr;
 
  private:
   explicit MixerLibrary(SharedLibrary library) : library_(std::move(library)) {}

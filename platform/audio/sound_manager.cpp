@@ -10,6 +10,9 @@ namespace {
 constexpr std::size_t kPlayedKept = 256;
 constexpr const char* kPlaylistsPath = "Sounds/playlists";
 
+// Music under an ad plays at this share of its volume.
+constexpr float kLoweredMusic = 0.2f;
+
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
@@ -68,7 +71,8 @@ void SoundManager::play(std::string_view name, float volume) {
 
   played_.push_back({key, std::clamp(volume, 0.0f, 1.0f)});
   if (played_.size() > kPlayedKept) played_.pop_front();
-  if (!deviceOpen()) return;
+  // A sound asked for while paused would be out of place when the game returns.
+  if (!deviceOpen() || paused_) return;
 
   Mix_Chunk* c = chunk(key, *file);
   if (!c) return;
@@ -133,10 +137,22 @@ void SoundManager::startTrack() {
   if (!file) return;
   music_ = MusicPtr(mix().loadMusic(file->string().c_str()), MusicFree{mix().freeMusic});
   if (!music_) return warnOnce("decode:" + track, "sound: cannot decode " + file->filename().string());
-  mix().volumeMusic(mixerVolume(list->volume));
+  mix().volumeMusic(mixerVolume(musicVolume(list->volume)));
   // A single looping track loops inside the mixer, without a gap.
   const bool loopAlone = list->loop && list->tracks.size() == 1;
   mix().playMusic(music_.get(), loopAlone ? -1 : 1);
+  if (paused_) mix().pauseMusic();
+}
+
+float SoundManager::musicVolume(float playlistVolume) const {
+  return musicLowered_ ? playlistVolume * kLoweredMusic : playlistVolume;
+}
+
+void SoundManager::setMusicLowered(bool on) {
+  if (musicLowered_ == on) return;
+  musicLowered_ = on;
+  if (!deviceOpen() || !current_) return;
+  if (const Playlist* list = playlist(*current_)) mix().volumeMusic(mixerVolume(musicVolume(list->volume)));
 }
 
 void SoundManager::update() {
@@ -152,6 +168,22 @@ void SoundManager::update() {
     return;
   }
   startTrack();
+}
+
+void SoundManager::pause() {
+  if (paused_) return;
+  paused_ = true;
+  if (!deviceOpen()) return;
+  mix().pauseMusic();
+  mix().pauseChannels(-1);
+}
+
+void SoundManager::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  if (!deviceOpen()) return;
+  mix().resumeMusic();
+  mix().resumeChannels(-1);
 }
 
 void SoundManager::stopAllPlaylists() {

@@ -44,14 +44,25 @@ class SoundManager {
   SoundManager& operator=(const SoundManager&) = delete;
 
   // The sound "Sounds/<name>" once, at volume 0..1. An unknown name is
-  // logged once and otherwise ignored.
+  // logged once and otherwise ignored; while paused it is only recorded.
   void play(std::string_view name, float volume = 1.0f);
   // Starts the playlist of that name from "Sounds/playlists"; the one
   // playing already goes on undisturbed, any other stops first.
   void playPlaylist(std::string_view name);
   void stopAllPlaylists();
+  // Lowers the playing music (and what starts later) to a fifth of its
+  // volume, while something else has the player's attention (an ad); off
+  // brings it back.
+  void setMusicLowered(bool on);
+  bool musicLowered() const { return musicLowered_; }
   // Moves a playlist of several tracks on to its next track; call once a frame.
   void update();
+  // Holds the music and the sounds playing where they are (the game in the
+  // background), and lets them go on from there. Music started while paused
+  // waits too.
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
 
   bool audible() const { return device_ && device_->open() && !device_->silentDriver(); }
   // Recent plays, oldest first (the last few hundred); a playlist start is
@@ -81,6 +92,7 @@ class SoundManager {
   Mix_Chunk* chunk(const std::string& name, const std::filesystem::path& file);
   const Playlist* playlist(std::string_view name);
   void startTrack();
+  float musicVolume(float playlistVolume) const;
   void warnOnce(const std::string& key, const std::string& text);
 
   const Resources& resources_;
@@ -92,8 +104,10 @@ class SoundManager {
   std::optional<std::map<std::string, Playlist, std::less<>>> playlists_;  // read on first use
   std::optional<std::string> current_;
   std::size_t track_ = 0;
+  bool paused_ = false;
   std::deque<Played> played_;
   std::set<std::string, std::less<>> warned_;
+  bool musicLowered_ = false;
 };
 
 }  // namespace eng

@@ -38,11 +38,50 @@ void Input::stopScript() {
   camera_.reset();
 }
 
+void Input::pushKey(KeyPress press) { keyQueue_.push_back(press); }
+
+void Input::play(KeyScript script) {
+  keyScript_ = std::move(script);
+  nextKey_ = 0;
+  keysStarted_ = false;
+}
+
+bool Input::pressed(KeyPress press) const {
+  for (const KeyPress& k : keys_)
+    if (k == press) return true;
+  return false;
+}
+
 void Input::beginFrame(double nowSeconds) {
   now_ = nowSeconds;
   clocked_ = true;
   deliverDueSteps();
   fold();
+  deliverDueKeys();
+  keys_.swap(keyQueue_);
+  keyQueue_.clear();
+}
+
+void Input::deliverDueKeys() {
+  const auto& steps = keyScript_.steps();
+  if (nextKey_ >= steps.size()) return;
+  if (!keysStarted_) {
+    keysStarted_ = true;
+    keyFrame_ = 0;
+    keyOrigin_ = now_;
+  } else {
+    ++keyFrame_;
+  }
+  const double elapsed = now_ - keyOrigin_;
+  while (nextKey_ < steps.size()) {
+    const KeyScript::Step& step = steps[nextKey_];
+    const bool due = step.when.unit == KeyScript::Trigger::Unit::Frame
+                         ? static_cast<double>(keyFrame_) >= step.when.value
+                         : elapsed + kTimeSlack >= step.when.value;
+    if (!due) break;
+    ++nextKey_;
+    keyQueue_.push_back(step.press);
+  }
 }
 
 void Input::beginFrame() { beginFrame(clocked_ ? now_ + 1.0 / 60.0 : 0.0); }

@@ -1,11 +1,15 @@
-// The pointer service: raw events from the window and steps of a pointer
-// script are queued as they come and folded into one PointerState per frame.
+// The pointer and keyboard service: raw events from the window and steps of
+// pointer and key scripts are queued as they come and folded into one
+// PointerState and one list of key presses per frame.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 #include "platform/input/camera.h"
+#include "platform/input/key_press.h"
+#include "platform/input/key_script.h"
 #include "platform/input/pointer_event.h"
 #include "platform/input/pointer_script.h"
 #include "platform/input/pointer_state.h"
@@ -32,6 +36,11 @@ class Input {
   // they are delivered; one that finds no camera is skipped with a log line.
   void play(PointerScript script, Weak<Camera> camera = {});
   void stopScript();
+  // From the window's keyboard handler: one press (repeats left out).
+  void pushKey(KeyPress press);
+  // Plays key presses from the next beginFrame on, replacing any key script
+  // still playing; its frames and times count like a pointer script's.
+  void play(KeyScript script);
   // True from play until every step has been delivered.
   bool scriptPlaying() const { return playing_; }
 
@@ -46,12 +55,17 @@ class Input {
   void beginFrame();
 
   const PointerState& pointer() const { return state_; }
+  // The keys pressed since the previous frame, in order.
+  const std::vector<KeyPress>& keys() const { return keys_; }
+  bool pressed(KeyPress press) const;
   // Queued events not yet folded into a frame.
   std::size_t pending() const { return queue_.size(); }
 
  private:
   void deliverDueSteps();
   void fold();
+
+  void deliverDueKeys();
 
   Log* log_;
   PointerState state_;
@@ -66,6 +80,14 @@ class Input {
   double scriptOrigin_ = 0;
   double now_ = 0;
   bool clocked_ = false;  // beginFrame has run at least once
+
+  std::vector<KeyPress> keyQueue_;
+  std::vector<KeyPress> keys_;
+  KeyScript keyScript_;
+  std::size_t nextKey_ = 0;
+  bool keysStarted_ = false;
+  long keyFrame_ = 0;
+  double keyOrigin_ = 0;
 };
 
 }  // namespace eng

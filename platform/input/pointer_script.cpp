@@ -63,6 +63,8 @@ std::optional<PointerScript> PointerScript::parse(std::string_view text, std::st
 
     const auto words = splitWords(line);
     if (words.empty()) continue;
+    // A key step of the same file, read by KeyScript.
+    if (words.size() >= 2 && words[1] == "key") continue;
     if (words.size() < 4 || words.size() > 5)
       return fail("expected '<time> down|move|up <x> <y> [screen|world]', got " + std::to_string(words.size()) +
                   " words");

@@ -29,7 +29,8 @@ namespace eng {
 //
 //   <time-seconds> down|move|up <x> <y> [screen|world]
 //
-// Times must not decrease; the space defaults to screen.
+// Times must not decrease; the space defaults to screen. Key steps
+// ("<time> key <key>", see KeyScript) are passed over.
 class PointerScript {
  public:
   enum class Space { Screen, World };

@@ -1,7 +1,10 @@
 #include "platform/render/png_file.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -39,9 +42,29 @@ bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log
   png.image.width = static_cast<png_uint_32>(image.width());
   png.image.height = static_cast<png_uint_32>(image.height());
   png.image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&png.image, path.string().c_str(), 0, image.data(), 0, nullptr) == 0) {
-    log.error("cannot write " + path.string() + ": " + png.why());
+  // An ordinary file is written aside and renamed over, so that a failed
+  // write (a full disk) leaves the old picture whole; a device or pipe the
+  // player named is written to as it is, and never replaced or removed.
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  const bool inPlace = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+  std::filesystem::path target = path;
+  if (!inPlace) target += "." + std::to_string(::getpid()) + ".new";
+  auto fail = [&](const std::string& why) {
+    if (!inPlace) std::filesystem::remove(target, ec);
+    log.error("cannot write " + path.string() + ": " + why);
     return false;
+  };
+  std::FILE* file = std::fopen(target.c_str(), "wb");
+  if (!file) return fail(std::strerror(errno));
+  const bool written = png_image_write_to_stdio(&png.image, file, 0, image.data(), 0, nullptr) != 0;
+  int closeError = 0;
+  if (std::fflush(file) != 0) closeError = errno;
+  if (std::fclose(file) != 0 && closeError == 0) closeError = errno;
+  if (!written) return fail(png.why());
+  if (closeError != 0) return fail(std::strerror(closeError));
+  if (!inPlace) {
+    std::filesystem::rename(target, path, ec);
+    if (ec) return fail(ec.message());
   }
   return true;
 }

@@ -12,7 +12,8 @@
 namespace eng {
 
 // False, with a log line naming the file, when it cannot be written (the
-// folder is created when missing).
+// folder is created when missing). A file already there is replaced only by
+// a whole new picture: a failed write leaves it as it was.
 bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log);
 // Empty, with a log line naming the file and the reason, when it cannot be
 // read or is not a PNG picture.

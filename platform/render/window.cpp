@@ -2,7 +2,58 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace eng {
+
+namespace {
+
+// The part of a window's top edge that must be on a display for the player
+// to reach it: enough of the title bar to grab.
+constexpr int kGrabWidth = 64;
+constexpr int kGrabHeight = 32;
+
+KeyPress keyPressOf(const SDL_Keysym& keysym) {
+  KeyPress press;
+  switch (keysym.sym) {
+    case SDLK_ESCAPE:
+      press.key = Key::Escape;
+      break;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      press.key = Key::Enter;
+      break;
+    case SDLK_SPACE:
+      press.key = Key::Space;
+      break;
+    case SDLK_F11:
+      press.key = Key::F11;
+      break;
+    case SDLK_q:
+      press.key = Key::Q;
+      break;
+    default:
+      break;
+  }
+  press.ctrl = (keysym.mod & KMOD_CTRL) != 0;
+  press.alt = (keysym.mod & KMOD_ALT) != 0;
+  press.shift = (keysym.mod & KMOD_SHIFT) != 0;
+  return press;
+}
+
+}  // namespace
+
+bool reachable(PixelPoint position, PixelSize size, const std::vector<std::pair<PixelPoint, PixelSize>>& displays) {
+  const int top = position.y, bottom = position.y + std::min(size.height, kGrabHeight);
+  const int left = position.x, right = position.x + size.width;
+  for (const auto& [origin, extent] : displays) {
+    const int w = std::min(right, origin.x + extent.width) - std::max(left, origin.x);
+    const int h = std::min(bottom, origin.y + extent.height) - std::max(top, origin.y);
+    if (w >= std::min(kGrabWidth, size.width) && h >= std::min(kGrabHeight, size.height) / 2) return true;
+  }
+  return false;
+}
 
 Vec2 windowToScreen(Vec2 windowPoint, PixelSize windowSize, PixelSize drawableSize) {
   const float sx =
@@ -20,14 +71,29 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, Log& log) {
   // Touch screens report fingers; the mouse events SDL would add are dropped
   // in pollEvents, and no touches are made up from the mouse.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_Window* window =
-      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.size.width,
-                       settings.size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const WindowPlace& place = settings.place;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (place.position) {
+    std::vector<std::pair<PixelPoint, PixelSize>> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r{};
+      if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({{r.x, r.y}, {r.w, r.h}});
+    }
+    if (reachable(*place.position, place.size, displays)) {
+      x = place.position->x;
+      y = place.position->y;
+    } else {
+      log.info("the window's kept place is on no display now; it opens centred");
+    }
+  }
+  SDL_Window* window = SDL_CreateWindow(
+      settings.title.c_str(), x, y, std::max(place.size.width, kWindowMinimumSize.width),
+      std::max(place.size.height, kWindowMinimumSize.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     log.error(std::string("the window cannot be opened: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 180, 320);
+  SDL_SetWindowMinimumSize(window, kWindowMinimumSize.width, kWindowMinimumSize.height);
   const Uint32 vsyncFlag = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
   if (!renderer) {
@@ -44,7 +110,11 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, Log& log) {
   const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   log.info(std::string("window renderer: ") + (info.name ? info.name : "unknown") +
            (vsync ? ", paced by the display" : ", paced by the frame loop"));
-  return std::unique_ptr<Window>(new Window(window, renderer, vsync));
+  std::unique_ptr<Window> opened(new Window(window, renderer, vsync, log));
+  opened->windowed_ = {place.size, place.position, false};
+  opened->noteWindowedPlace();
+  if (place.fullscreen) opened->setFullscreen(true);
+  return opened;
 }
 
 Window::~Window() {
@@ -96,6 +166,15 @@ WindowEvents Window::pollEvents() {
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
             e.window.event == SDL_WINDOWEVENT_EXPOSED)
           minimized_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          noteWindowedPlace();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          out.redraw = true;
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) out.keys.push_back(keyPressOf(e.key.keysym));
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -134,7 +213,46 @@ WindowEvents Window::pollEvents() {
   }
   const Uint32 flags = SDL_GetWindowFlags(window_);
   out.minimized = minimized_ || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  out.focused = focused_;
   return out;
+}
+
+void Window::noteWindowedPlace() {
+  // Full screen, maximised or minimised sizes are the system's, not the player's.
+  if (fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                                     SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+    return;
+  PixelPoint position;
+  SDL_GetWindowPosition(window_, &position.x, &position.y);
+  // The position is the picture's, inside the frame the desktop draws
+  // around it, while a new window is placed by its frame: kept as it is, the
+  // window would creep down by its title bar on every launch.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    position.x -= left;
+    position.y -= top;
+  }
+  SDL_GetWindowSize(window_, &windowed_.size.width, &windowed_.size.height);
+  windowed_.position = position;
+}
+
+bool Window::setFullscreen(bool on) {
+  if (on == fullscreen_) return true;
+  if (on) noteWindowedPlace();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log_.warning(std::string("the window cannot ") + (on ? "go full screen: " : "leave full screen: ") +
+                 SDL_GetError());
+    return false;
+  }
+  fullscreen_ = on;
+  log_.info(on ? "window: full screen" : "window: back to its place");
+  return true;
+}
+
+WindowPlace Window::place() const {
+  WindowPlace p = windowed_;
+  p.fullscreen = fullscreen_;
+  return p;
 }
 
 void Window::waitForEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }

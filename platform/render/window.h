@@ -1,13 +1,16 @@
 // The desktop window the game is played in: a resizable portrait window with
-// a renderer that waits for the display's refresh when it can, and the mouse
-// and touch events turned into engine pointer events.
+// a renderer that waits for the display's refresh when it can, the mouse and
+// touch events turned into engine pointer events and the keys into key
+// presses, full screen on request, and its size and place on the desktop.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/input/key_press.h"
 #include "platform/input/pointer_event.h"
 #include "platform/render/render_target.h"
 
@@ -15,17 +18,42 @@ struct SDL_Window;
 
 namespace eng {
 
+struct PixelPoint {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(PixelPoint, PixelPoint) = default;
+};
+
+inline constexpr PixelSize kWindowMinimumSize{180, 320};
+
+// Where the window is on the desktop, in screen points: its size and
+// position out of full screen, and whether it is full screen.
+struct WindowPlace {
+  PixelSize size{540, 960};            // half the reference phone
+  std::optional<PixelPoint> position;  // none: centred on the first display
+  bool fullscreen = false;
+  friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
 struct WindowSettings {
   std::string title = "Glyph";
-  PixelSize size{540, 960};  // screen points; half the reference phone
+  WindowPlace place;
   bool vsync = true;
 };
 
 struct WindowEvents {
   std::vector<PointerEvent> pointer;
+  std::vector<KeyPress> keys;  // presses, without the keyboard's repeats
   bool quitRequested = false;
   bool minimized = false;  // the window is hidden now: nothing to draw
+  bool focused = true;     // the keyboard's focus is here (until the system says otherwise)
+  bool redraw = false;     // uncovered or resized: the picture must be drawn again
 };
+
+// Whether a window at that position would show enough of itself (its top
+// part, where it is grabbed) on one of the displays; a kept position from a
+// display since removed does not.
+bool reachable(PixelPoint position, PixelSize size, const std::vector<std::pair<PixelPoint, PixelSize>>& displays);
 
 // Window coordinates (points, origin top-left, y down) to engine screen
 // space (drawable pixels, origin bottom-left, y up). The sizes differ on
@@ -59,14 +87,27 @@ class Window final : public RenderTarget {
   // window is hidden.
   void waitForEvent(int timeoutMs);
 
+  bool fullscreen() const { return fullscreen_; }
+  // Full screen on the window's display, or back to its place; false, with
+  // a log line, when the system refuses.
+  bool setFullscreen(bool on);
+  // The place to open it at next time.
+  WindowPlace place() const;
+
  private:
-  Window(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
-      : window_(window), renderer_(renderer), vsync_(vsync) {}
+  Window(SDL_Window* window, SDL_Renderer* renderer, bool vsync, Log& log)
+      : window_(window), renderer_(renderer), vsync_(vsync), log_(log) {}
+  // The size and position out of full screen, as the player left them.
+  void noteWindowedPlace();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   bool vsync_;
+  Log& log_;
   bool minimized_ = false;
+  bool focused_ = true;
+  bool fullscreen_ = false;
+  WindowPlace windowed_;
   bool mouseDown_ = false;
   long long finger_ = -1;  // the finger that is the pointer, -1 for none
 };

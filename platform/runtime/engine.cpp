@@ -69,6 +69,7 @@ Engine::Engine(EngineOptions options)
   s.provide(*sound_);
   s.provide(haptics_);
   s.provide(frameDelta_);
+  s.provide(dialogs_);
 }
 
 Engine::~Engine() {
@@ -77,9 +78,23 @@ Engine::~Engine() {
   world_.reset();
 }
 
+void Engine::setInBackground(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  if (background)
+    sound_->pause();
+  else
+    sound_->resume();
+}
+
 void Engine::frame(float realDt) {
+  if (background_) return;
   clock_.advance(realDt);
   input_.beginFrame(clock_.realTimeSinceStartup());
+  if (input_.pressed({Key::Escape})) {
+    const std::string closed = dialogs_.closeNewest();
+    if (!closed.empty()) log_.info("Escape closed " + closed);
+  }
   events_->setScreenSize({static_cast<float>(screen_.width()), static_cast<float>(screen_.height())});
   events_->process(input_.pointer());
   world_->update();

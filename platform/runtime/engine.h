@@ -24,6 +24,7 @@
 #include "platform/time/clock.h"
 #include "platform/time/routines.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/open_dialogs.h"
 #include "platform/ui/pointer_router.h"
 
 namespace eng {
@@ -80,11 +81,22 @@ class Engine {
   SoundManager& sound() { return *sound_; }
   Haptics& haptics() { return haptics_; }
   World& world() { return *world_; }
+  // The dialogs open on top of the game; the back key closes the newest.
+  OpenDialogs& dialogs() { return dialogs_; }
+
+  // In the background (the window minimised or unfocused, the app behind
+  // another on a phone) the game stands still: frames do nothing at all and
+  // the music and sounds are paused, until it comes back.
+  void setInBackground(bool background);
+  bool inBackground() const { return background_; }
 
   // One frame of realDt seconds: the clock advances; the pointer is read;
   // the interface handles it (button clicks); components update (the
   // current level reads its input here); routines and tweens step; what was
   // destroyed during the frame is freed. Drawing is the caller's, after.
+  // The back key (Escape) pressed in the frame closes the newest open
+  // dialog, before the interface sees the pointer. Nothing happens in the
+  // background.
   void frame(float realDt);
 
  private:
@@ -103,6 +115,8 @@ class Engine {
   std::unique_ptr<SoundManager> sound_;
   Haptics haptics_;
   FrameDeltaHook frameDelta_;
+  OpenDialogs dialogs_;
+  bool background_ = false;
   // Last: the world goes first, while the services its components use on
   // their way out are still there.
   std::unique_ptr<World> world_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/level_index.h"
 #include "platform/gfx/particle_burst.h"
 #include "platform/ui/ui_rect.h"
@@ -248,6 +250,29 @@ TEST(GameManagerLevels, ARestartBeforeTheResultPageOpensCancelsIt) {
     s.run(1.5f);
     EXPECT_TRUE(s.finish->object().activeFlag());
   }
+}
+
+// Progress kept at the top of the int range stays there: a score or level
+// number that wrapped would show negative and break the level order.
+TEST(GameManagerLevels, CountersAtTheTopOfTheirRangeStayThere) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  GameScene s({.stored = [](eng::KeyValueStore& kv) {
+    kv.setInt(GameManager::kScoreKey, kTop - 5);
+    kv.setInt(GameManager::kLevelIdShowKey, kTop);
+    kv.setInt(GameManager::kSpecialLevelIdKey, kTop);
+  }});
+  s.frame();
+  s.game->OnSuccess(false);
+  EXPECT_EQ(s.game->score(), kTop);
+  s.game->OnNextNormal();
+  EXPECT_EQ(s.game->LevelId_show(), kTop);
+  EXPECT_EQ(s.levelLabel->text(), "LEVEL " + std::to_string(kTop));
+  s.game->OnNextSpecial();
+  EXPECT_EQ(s.game->LevelId_show(), kTop);
+  const int index = s.game->specialLevelId();
+  EXPECT_GE(index, 0) << "past the list, an earlier level of it";
+  EXPECT_LT(index, static_cast<int>(s.special.size()));
+  EXPECT_EQ(activeIndex(s.special), index);
 }
 
 // --- the hint button ---

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/vantad_manager.h"
 #include "core/field_controller.h"
 #include "core/game_manager.h"
 #include "core/game_session.h"
@@ -206,6 +207,56 @@ TEST(ScreenPreview, OpensTheRequestedPageOnItsOwn) {
     EXPECT_EQ(finish->currIqProgress(), 25);
     EXPECT_EQ(GameManager::Instance->currLevelDesp->text(), "LEVEL 10");
     EXPECT_EQ(GameManager::Instance->scoreDesp->text(), "100") << "the score of ten levels solved";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The cross-promotion panel in the game scene, through the facade: it fills
+// the result page's rectangle when the page opens and goes with the next
+// level, leaving the next promotion ready.
+TEST(ScreenPreview, ShowsTheCrossPromotionPanelOnTheResultPage) {
+  const auto dir = std::filesystem::temp_directory_path() / ("glyph_preview_cross_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << R"({"preview": {"page": "finish", "level": 7, "cross_promo": true}})";
+  {
+    eng::EngineOptions options = testing::headlessOptions();
+    options.dataDir = dir;
+    eng::Engine engine(options);
+    GameSession session(engine);
+    ASSERT_TRUE(session.ok());
+    for (int i = 0; i < 30; ++i) engine.frame(testing::kStep);
+    eng::SceneObject* container = engine.world().find("Canvas/finish/cross promo");
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(container->childCount(), 1u);
+    const std::string& name = container->child(0).find("name")->get<eng::UiText>()->text();
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(name, "Glyph") << "the game never promotes itself";
+    VANTADManager* ads = VANTADManager::Instance;
+    EXPECT_FALSE(ads->IsCrossPromoReady("game_finish", "default"));
+
+    GameManager::Instance->OnNextNormal();
+    engine.frame(testing::kStep);
+    EXPECT_EQ(container->childCount(), 0u);
+    EXPECT_TRUE(ads->IsCrossPromoReady("game_finish", "default"));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A preview of the last level there can be: its score of "ten a level" is
+// beyond an int, and stays at the top of the range.
+TEST(ScreenPreview, TheLastPossibleLevelKeepsItsScoreInRange) {
+  const auto dir = std::filesystem::temp_directory_path() / ("glyph_preview_top_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << R"({"preview": {"page": "finish", "level": 2147483647}})";
+  {
+    eng::EngineOptions options = testing::headlessOptions();
+    options.dataDir = dir;
+    eng::Engine engine(options);
+    GameSession session(engine);
+    ASSERT_TRUE(session.ok());
+    for (int i = 0; i < 90; ++i) engine.frame(testing::kStep);
+    EXPECT_EQ(GameManager::Instance->currLevelDesp->text(), "LEVEL 2147483647");
+    EXPECT_EQ(GameManager::Instance->scoreDesp->text(), "2147483647");
   }
   std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,7 @@
 #include "platform/render/png_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -62,6 +63,32 @@ TEST(PngFile, UnwritablePlaceIsAFailureNotACrash) {
   EXPECT_FALSE(savePng(sample(), dir / "file/shot.png", log));
   EXPECT_TRUE(capture.contains("cannot write"));
   EXPECT_FALSE(savePng(RgbaImage{}, dir / "empty.png", log));
+}
+
+// A write that fails part of the way never costs what was there: an old
+// picture stays whole, and a device the player named stays a device.
+TEST(PngFile, AFailedWriteLeavesTheTargetAsItWas) {
+  testing::TempDir dir;
+  Log log;
+  log.setEchoToStderr(false);
+  const std::filesystem::path shot = dir / "shot.png";
+  ASSERT_TRUE(savePng(sample(), shot, log));
+  const auto before = std::filesystem::file_size(shot);
+  // The new picture cannot be written beside the old one.
+  std::filesystem::create_directory(shot.string() + "." + std::to_string(::getpid()) + ".new");
+  LogCapture capture(log);
+  RgbaImage larger(64, 64);
+  EXPECT_FALSE(savePng(larger, shot, log));
+  EXPECT_TRUE(capture.contains("cannot write " + shot.string()));
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(std::filesystem::file_size(shot), before);
+  EXPECT_TRUE(loadImageFile(shot, log));
+
+  // Every write to it fails with a full disk.
+  capture.clear();
+  EXPECT_FALSE(savePng(sample(), "/dev/full", log));
+  EXPECT_TRUE(capture.contains("cannot write /dev/full"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "platform/input/key_script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace eng {
+
+KeyScript& KeyScript::atFrame(long frame) {
+  current_ = {Trigger::Unit::Frame, static_cast<double>(frame)};
+  return *this;
+}
+
+KeyScript& KeyScript::atTime(double seconds) {
+  current_ = {Trigger::Unit::Seconds, seconds};
+  return *this;
+}
+
+KeyScript& KeyScript::press(KeyPress press) {
+  steps_.push_back({current_, press});
+  return *this;
+}
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string_view sourceName, std::string& error) {
+  KeyScript script;
+  double lastTime = 0;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& why) {
+    error = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + why;
+    return std::nullopt;
+  };
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t eol = text.find('\n');
+    std::string_view line = text.substr(0, eol);
+    text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const auto w = words(line);
+    if (w.size() < 2 || w[1] != "key") continue;
+    if (w.size() != 3) return fail("expected '<time> key <key>', got " + std::to_string(w.size()) + " words");
+    double time = 0;
+    const auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), time);
+    if (ec != std::errc{} || end != w[0].data() + w[0].size() || !std::isfinite(time) || time < 0)
+      return fail("bad time '" + std::string(w[0]) + "' (seconds, 0 or more)");
+    if (time < lastTime)
+      return fail("time " + std::string(w[0]) + " comes before the previous step's " + std::to_string(lastTime));
+    const auto press = KeyPress::parse(w[2]);
+    if (!press || press->key == Key::Other)
+      return fail("unknown key '" + std::string(w[2]) +
+                  "' (escape, enter, space, f11 or q, after any of ctrl+, alt+, shift+)");
+    lastTime = time;
+    script.atTime(time).press(*press);
+  }
+  error.clear();
+  return script;
+}
+
+}  // namespace eng
