@@ -195,7 +195,8 @@ std::string usageText(std::string_view programName) {
          "  --contact-sheet FILE       where autoplay puts its pictures of the levels (PNG; default\n"
          "                             when headless: autoplay/contact-sheet.png in the data directory)\n"
          "  --no-contact-sheet         autoplay keeps no pictures, so that --no-draw draws nothing\n"
-         "  --print-progress           print the progress saved in the data directory and exit\n"
+         "  --print-progress           print the progress saved in the data directory and exit;\n"
+         "                             nothing there is created or changed\n"
          "\n"
          "Keys in the window:\n"
          "  Escape                     close the open dialog (the settings page); on the\n"
@@ -231,7 +232,8 @@ std::string usageText(std::string_view programName) {
          std::to_string(kDefaultHeadlessFrames) +
          " frames of 1/60 s each.\n"
          "Exit status: 0 on success, 2 for a bad command line or an\n"
-         "unreadable file, 1 when the game cannot start.\n";
+         "unreadable file, 1 when the game cannot start (its data directory is\n"
+         "in use by another game) or its progress could not be kept.\n";
 }
 
 }  // namespace glyph

@@ -10,6 +10,9 @@ namespace {
 constexpr std::size_t kPlayedKept = 256;
 constexpr const char* kPlaylistsPath = "Sounds/playlists";
 
+// Music under an ad plays at this share of its volume.
+constexpr float kLoweredMusic = 0.2f;
+
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
@@ -134,11 +137,22 @@ void SoundManager::startTrack() {
   if (!file) return;
   music_ = MusicPtr(mix().loadMusic(file->string().c_str()), MusicFree{mix().freeMusic});
   if (!music_) return warnOnce("decode:" + track, "sound: cannot decode " + file->filename().string());
-  mix().volumeMusic(mixerVolume(list->volume));
+  mix().volumeMusic(mixerVolume(musicVolume(list->volume)));
   // A single looping track loops inside the mixer, without a gap.
   const bool loopAlone = list->loop && list->tracks.size() == 1;
   mix().playMusic(music_.get(), loopAlone ? -1 : 1);
   if (paused_) mix().pauseMusic();
+}
+
+float SoundManager::musicVolume(float playlistVolume) const {
+  return musicLowered_ ? playlistVolume * kLoweredMusic : playlistVolume;
+}
+
+void SoundManager::setMusicLowered(bool on) {
+  if (musicLowered_ == on) return;
+  musicLowered_ = on;
+  if (!deviceOpen() || !current_) return;
+  if (const Playlist* list = playlist(*current_)) mix().volumeMusic(mixerVolume(musicVolume(list->volume)));
 }
 
 void SoundManager::update() {

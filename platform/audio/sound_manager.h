@@ -50,6 +50,11 @@ class SoundManager {
   // playing already goes on undisturbed, any other stops first.
   void playPlaylist(std::string_view name);
   void stopAllPlaylists();
+  // Lowers the playing music (and what starts later) to a fifth of its
+  // volume, while something else has the player's attention (an ad); off
+  // brings it back.
+  void setMusicLowered(bool on);
+  bool musicLowered() const { return musicLowered_; }
   // Moves a playlist of several tracks on to its next track; call once a frame.
   void update();
   // Holds the music and the sounds playing where they are (the game in the
@@ -87,6 +92,7 @@ class SoundManager {
   Mix_Chunk* chunk(const std::string& name, const std::filesystem::path& file);
   const Playlist* playlist(std::string_view name);
   void startTrack();
+  float musicVolume(float playlistVolume) const;
   void warnOnce(const std::string& key, const std::string& text);
 
   const Resources& resources_;
@@ -101,6 +107,7 @@ class SoundManager {
   bool paused_ = false;
   std::deque<Played> played_;
   std::set<std::string, std::less<>> warned_;
+  bool musicLowered_ = false;
 };
 
 }  // namespace eng
