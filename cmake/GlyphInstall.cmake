@@ -27,7 +27,8 @@ install(FILES ${_glyph_desktop}/${GLYPH_APP_ID}.desktop DESTINATION ${CMAKE_INST
 install(DIRECTORY ${_glyph_desktop}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 configure_file(${_glyph_desktop}/${GLYPH_APP_ID}.metainfo.xml.in ${PROJECT_BINARY_DIR}/${GLYPH_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${GLYPH_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${_glyph_desktop}/glyph.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+configure_file(${_glyph_desktop}/glyph.6.in ${PROJECT_BINARY_DIR}/glyph.6 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/glyph.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package. Linked libraries are found by dpkg-shlibdeps; the ones
 # the program opens itself when first used, and the fonts it draws with, are
