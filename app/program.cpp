@@ -189,9 +189,12 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   std::unique_ptr<eng::SdlSession> session;
   std::unique_ptr<eng::Window> window;
   if (!plan.headless) {
+    eng::nameApplication(kAppId);
     session = eng::SdlSession::open(eng::SdlSession::Video::On, log);
     eng::WindowSettings windowSettings;
     windowSettings.place = readWindowPlace(engine.store());
+    if (std::filesystem::is_regular_file(assets / kWindowIconFile))
+      windowSettings.icon = eng::loadImageFile(assets / kWindowIconFile, log);
     if (session) window = eng::Window::open(windowSettings, log);
     if (!window) {
       plan.headless = true;

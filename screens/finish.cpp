@@ -40,6 +40,8 @@ eng::Property<float> valueOf(eng::UiSlider& slider) {
 
 }  // namespace
 
+Finish* Finish::of(const GameManager& game) { return dynamic_cast<Finish*>(game.finishPage); }
+
 Finish::Finish(const Finish& other)
     : ComponentOf(other),
       progress(other.progress),
@@ -364,7 +366,11 @@ void Finish::addProgress(int iq) {
   startCountUp(start, start + iq);
   setCurrIqProgress(start + iq);
   tweenBar(static_cast<float>(currIqProgress()) / 100.0f, kBarDelay, [self] {
-    if (Finish* page = self.get()) page->setLabel(page->currIqProgress());
+    // A count-up still running ends on the stored value itself (a +30 count
+    // outlasts the bar); written now, the label would jump ahead of it and
+    // then drop back.
+    Finish* page = self.get();
+    if (page && !page->countingUp()) page->setLabel(page->currIqProgress());
   });
 }
 
@@ -385,6 +391,11 @@ void Finish::startCountUp(int from, int to) {
     return;
   }
   fillNumberCor = r->start(*this, fillNumberTo(from, to, progressDesp));
+}
+
+bool Finish::countingUp() const {
+  const eng::Routines* r = routines();
+  return fillNumberCor && r && r->running(fillNumberCor);
 }
 
 void Finish::stopCountUp() {

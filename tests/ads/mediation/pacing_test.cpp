@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/mediation/daily_cap.h"
+#include "platform/store/sqlite_store.h"
 #include "tests/ads/mediation/mediation_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace glyph {
 namespace {
@@ -66,6 +68,26 @@ TEST_F(PacingTest, DailyCapHoldsAcrossARestartAndResetsTheNextDay) {
   EXPECT_EQ(state(), "loading") << "the next day starts from zero";
   fill("a");
   EXPECT_TRUE(ADTrader::inst.IsAvaiable("main_reward"));
+}
+
+TEST_F(PacingTest, DailyCapOutlivesTheStoreFileBeingClosed) {
+  eng::testing::TempDir dir;
+  const std::string cfg = oneUnit({{"dailyCap", 1}}).dump();
+  auto file = std::make_unique<eng::SqliteStore>(dir / eng::SqliteStore::kFileName, log);
+  ADUtil::store = file.get();
+  deploy(cfg);
+  EXPECT_TRUE(showOnce());
+  ADTrader::inst.Teardown();
+  ADUtil::Reset();
+  file.reset();  // the game ends
+
+  file = std::make_unique<eng::SqliteStore>(dir / eng::SqliteStore::kFileName, log);
+  start("FI");
+  ADUtil::store = file.get();
+  deploy(cfg);
+  EXPECT_EQ(state(), "capped");
+  ADTrader::inst.Teardown();
+  ADUtil::store = nullptr;
 }
 
 TEST_F(PacingTest, AStoredCountThatIsNotOursCountsAsNone) {
