@@ -180,11 +180,12 @@ std::string usageText(std::string_view programName) {
          "  --fixed-dt S               advance every frame by S seconds instead of the real time\n"
          "  --screenshot FILE          write the last frame to FILE as PNG\n"
          "  --screenshot-every K DIR   write every K-th frame to DIR as PNG\n"
-         "  --script FILE              play the pointer script in FILE (see below)\n"
+         "  --script FILE              play the pointer and key steps in FILE (see below)\n"
          "  --seed N                   seed every random generator from N, for a reproducible run\n"
          "                             (default: seeded from the clock)\n"
          "  --size WxH                 frame size when headless (default: 1080x1920)\n"
          "  --assets DIR               read the game's content (scenes, settings, sounds) from DIR\n"
+         "                             instead of the one installed beside the program\n"
          "  --deep-link URL            start as if the app was opened through the link URL\n"
          "  --autoplay N               the game plays N levels by itself, one report line each,\n"
          "                             then stops; headless it also writes a contact sheet\n"
@@ -195,7 +196,8 @@ std::string usageText(std::string_view programName) {
          "  --contact-sheet FILE       where autoplay puts its pictures of the levels (PNG; default\n"
          "                             when headless: autoplay/contact-sheet.png in the data directory)\n"
          "  --no-contact-sheet         autoplay keeps no pictures, so that --no-draw draws nothing\n"
-         "  --print-progress           print the progress saved in the data directory and exit\n"
+         "  --print-progress           print the progress saved in the data directory and exit;\n"
+         "                             nothing there is created or changed\n"
          "\n"
          "Keys in the window:\n"
          "  Escape                     close the open dialog (the settings page); on the\n"
@@ -231,7 +233,8 @@ std::string usageText(std::string_view programName) {
          std::to_string(kDefaultHeadlessFrames) +
          " frames of 1/60 s each.\n"
          "Exit status: 0 on success, 2 for a bad command line or an\n"
-         "unreadable file, 1 when the game cannot start.\n";
+         "unreadable file, 1 when the game cannot start (its data directory is\n"
+         "in use by another game) or its progress could not be kept.\n";
 }
 
 }  // namespace glyph

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "app/window_habits.h"
 #include "app/window_place.h"
 #include "platform/adsim/ad_simulation.h"
+#include "platform/base/regular_file.h"
 #include "platform/input/camera.h"
 #include "platform/input/key_script.h"
 #include "platform/input/pointer_script.h"
@@ -31,6 +33,7 @@
 #include "platform/resources/scene_read_ahead.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/data_directory.h"
+#include "platform/store/directory_lock.h"
 #include "platform/store/sqlite_store.h"
 
 namespace glyph {
@@ -62,16 +65,14 @@ struct Scripts {
 };
 
 std::optional<Scripts> readScript(const std::filesystem::path& path, std::ostream& err) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    err << "glyph: cannot read the script " << path.string() << ": " << std::strerror(errno) << "\n";
+  const eng::RegularFileRead file = eng::readRegularFile(path);
+  if (!file.content) {
+    err << "glyph: cannot read the script " << path.string() << ": " << file.error << "\n";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
   std::string error;
-  auto pointer = eng::PointerScript::parse(text.str(), path.string(), error);
-  auto keys = pointer ? eng::KeyScript::parse(text.str(), path.string(), error) : std::nullopt;
+  auto pointer = eng::PointerScript::parse(*file.content, path.string(), error);
+  auto keys = pointer ? eng::KeyScript::parse(*file.content, path.string(), error) : std::nullopt;
   if (!keys) {
     err << "glyph: " << error << "\n";
     return std::nullopt;
@@ -93,13 +94,31 @@ bool prepareFolder(const std::filesystem::path& dir, std::ostream& err) {
 }
 
 // Reads the store the game would open in this data directory, without
-// starting anything else.
-int printStoredProgress(const eng::DataDirectory& data, std::ostream& out) {
+// starting anything else, and without changing anything: a missing store
+// reads as a first start, a damaged or unreadable one is reported and left.
+int printStoredProgress(const eng::DataDirectory& data, std::ostream& out, std::ostream& err) {
   eng::Log log;
   log.setEchoToStderr(true);
-  const eng::SqliteStore store(data.file(eng::SqliteStore::kFileName), log);
+  const std::filesystem::path file = data.file(eng::SqliteStore::kFileName);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    err << "glyph: no progress is stored in " << data.path().string() << "; a first start begins with\n";
+    out << describe(StoredGameProgress{}) << "\n";
+    return 0;
+  }
+  const eng::SqliteStore store(file, log, eng::SqliteStore::Access::ReadOnly);
   out << describe(readStoredProgress(store)) << "\n";
   return store.persistent() ? 0 : 1;
+}
+
+// The data directory must be a folder (or nothing yet); a file or a device
+// in its place would silently keep nothing.
+bool checkDataDirectory(const eng::DataDirectory& data, std::ostream& err) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(data.path(), ec);
+  if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return true;
+  err << "glyph: the data directory " << data.path().string() << " is not a folder\n";
+  return false;
 }
 
 std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame) {
@@ -119,7 +138,19 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     if (!script) return 2;
   }
   const eng::DataDirectory data = eng::DataDirectory::resolve(options.dataDir);
-  if (options.printProgress) return printStoredProgress(data, out);
+  if (!checkDataDirectory(data, err)) return 2;
+  if (options.printProgress) return printStoredProgress(data, out, err);
+  // One game per data directory. Where no lock can be taken (a folder that
+  // cannot be made or written) nothing can be kept either, which the run
+  // says at its end.
+  std::error_code dirError;
+  std::filesystem::create_directories(data.path(), dirError);
+  const eng::DirectoryLock lock(data.path());
+  if (lock.state() == eng::DirectoryLock::State::Taken) {
+    err << "glyph: the data directory " << data.path().string() << " is in use by another running game"
+        << (lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : std::string()) << "\n";
+    return 1;
+  }
   const AssetLookup lookup = findAssets(builtInAssetPlaces(options.assetDir));
   if (!lookup.found) {
     err << "glyph: " << describeMissingAssets(lookup) << "\n";
@@ -159,9 +190,12 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   std::unique_ptr<eng::SdlSession> session;
   std::unique_ptr<eng::Window> window;
   if (!plan.headless) {
+    eng::nameApplication(kAppId);
     session = eng::SdlSession::open(eng::SdlSession::Video::On, log);
     eng::WindowSettings windowSettings;
     windowSettings.place = readWindowPlace(engine.store());
+    if (std::filesystem::is_regular_file(assets / kWindowIconFile))
+      windowSettings.icon = eng::loadImageFile(assets / kWindowIconFile, log);
     if (session) window = eng::Window::open(windowSettings, log);
     if (!window) {
       plan.headless = true;
@@ -250,12 +284,17 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     autoplay = std::make_unique<autoplay::AutoplayRun>(engine, run, out);
   }
 
-  eng::Renderer renderer(target, {assets, eng::FontFiles::systemDefaults(), data.path() / "cache"}, log);
+  const float pictureMegabytes =
+      engine.settings().getFloat("picture_budget_mb", static_cast<float>(eng::TextureCache::kDefaultBudget >> 20));
+  eng::Renderer renderer(target,
+                         {assets, eng::FontFiles::systemDefaults(), data.path() / "cache",
+                          static_cast<std::size_t>(std::clamp(pictureMegabytes, 1.0f, 4096.0f) * 1048576.0f)},
+                         log);
   FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
   int shotsWritten = 0;
   bool shotFailed = false;
   auto writeShot = [&](const std::filesystem::path& path) {
-    if (eng::savePng(target.capture(), path, log))
+    if (eng::savePng(target.capture(), path, log, eng::PngPacking::Fast))
       ++shotsWritten;
     else
       shotFailed = true;
@@ -320,7 +359,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
 
   const eng::TextureCache::Stats textures = renderer.textures().stats();
   log.info("textures: " + std::to_string(textures.textures) + " held, " + std::to_string(textures.bytes) +
-           " bytes of decoded pixels");
+           " bytes of decoded pixels, " + std::to_string(textures.evictions) + " let go to stay within the budget");
   if (plan.headless || shotsWritten > 0) {
     out << "glyph: ran " << frame << (frame == 1 ? " frame" : " frames") << (plan.headless ? " headless" : "");
     if (shotsWritten > 0) {
@@ -333,12 +372,19 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     }
     out << "\n";
   }
+  bool ok = true;
   if (shotFailed) {
     err << "glyph: a screenshot could not be written (see the log)\n";
-    return 1;
+    ok = false;
   }
-  if (autoplay && !autoplay->finish(log)) return 1;
-  return 0;
+  if (autoplay && !autoplay->finish(log)) ok = false;
+  // A run that seemed to play on while nothing reached the disk says so.
+  if (const std::string notKept = engine.store().progressNotKept(); !notKept.empty()) {
+    log.error("progress was not kept: " + notKept);
+    err << "glyph: progress was not kept: " << notKept << "\n";
+    ok = false;
+  }
+  return ok ? 0 : 1;
 }
 
 int runProgramFromArgs(std::string_view programName, std::span<const std::string_view> args,

@@ -7,6 +7,7 @@
 #include "core/level.h"
 #include "core/level_index.h"
 #include "core/rating_link.h"
+#include "core/saturating.h"
 #include "platform/audio/sound_manager.h"
 #include "platform/base/log.h"
 #include "platform/gfx/line_strip.h"
@@ -214,10 +215,11 @@ bool GameManager::isRewardAdReady(std::string_view pos, bool) {
 
 void GameManager::OnSuccess(bool isSpecial) {
   if (music()) play("success");
-  setScore(score() + kScorePerSuccess);
+  setScore(saturatingAdd(score(), kScorePerSuccess));
   if (finishEff) finishEff->play(true);
   if (auto* tweens = services().find<eng::Tweens>()) {
-    tweens->sequence(*this).appendInterval(kFinishDelaySuccess).onComplete([this, isSpecial] {
+    finishWait_.kill();
+    finishWait_ = tweens->sequence(*this).appendInterval(kFinishDelaySuccess).onComplete([this, isSpecial] {
       if (finishPage) finishPage->Show(true, LevelId_show(), isSpecial);
     });
   }
@@ -232,7 +234,8 @@ void GameManager::OnSuccess(bool isSpecial) {
 void GameManager::OnError() {
   if (music()) play("fail");
   if (auto* tweens = services().find<eng::Tweens>()) {
-    tweens->sequence(*this).appendInterval(kFinishDelayError).onComplete([this] {
+    finishWait_.kill();
+    finishWait_ = tweens->sequence(*this).appendInterval(kFinishDelayError).onComplete([this] {
       if (finishPage) finishPage->Show(false, LevelId_show(), false);
     });
   }
@@ -247,6 +250,8 @@ void GameManager::GoToLevel(int levelId, bool isSpecial) {
   if (VANTADManager* ads = VANTADManager::Instance) ads->HideCrossPromo();
   // A request still waiting for the result card must not open over the next level.
   if (ratingPrompt) ratingPrompt->cancelPending();
+  // Nor may the result page of the level being left.
+  finishWait_.kill();
   hintUseTime = 0;
   enterTimeStamp = now();
   const auto& list = isSpecial ? allSpecialLevels : allNormalLevels;
@@ -258,19 +263,19 @@ void GameManager::GoToLevel(int levelId, bool isSpecial) {
 
 void GameManager::OnNextNormal() {
   restartCountdown();
-  setLevelId_show(LevelId_show() + 1);
+  setLevelId_show(saturatingAdd(LevelId_show(), 1));
   if (Level* level = currentLevel()) level->ReleaseGame();
-  setNormalLevelId(normalLevelId() + 1);
+  setNormalLevelId(saturatingAdd(normalLevelId(), 1));
   GoToLevel(normalLevelId(), false);
 }
 
 void GameManager::OnNextSpecial() {
   restartCountdown();
-  setLevelId_show(LevelId_show() + 1);
+  setLevelId_show(saturatingAdd(LevelId_show(), 1));
   // Before the first special level the special index is -1 and names none.
   if (currIsNormal() || specialLevelId() >= 0)
     if (Level* level = currentLevel()) level->ReleaseGame();
-  setSpecialLevelId(specialLevelId() + 1);
+  setSpecialLevelId(saturatingAdd(specialLevelId(), 1));
   GoToLevel(specialLevelId(), true);
 }
 

@@ -9,6 +9,7 @@
 #include "ads/cross_promo_view.h"
 #include "ads/vantad_manager.h"
 #include "core/game_manager.h"
+#include "core/saturating.h"
 #include "platform/adsim/ad_simulation.h"
 #include "platform/base/log.h"
 #include "platform/input/screen.h"
@@ -145,7 +146,7 @@ void ScreenPreview::open() {
     game->setLevelId_show(level);
     // The score of a player who solved every level on the way: ten for each
     // level before this one, and for this one when it was solved.
-    game->setScore(valueOr(request, "score", 10 * (passed ? level : level - 1)));
+    game->setScore(valueOr(request, "score", saturatingMultiply(10, passed ? level : saturatingAdd(level, -1))));
     finish.Show(passed, level, valueOr(request, "special", false));
     // The store-review prompt, as a solved level asks for it, whatever its pacing says.
     if (valueOr(request, "rating", false) && game->ratingPrompt)

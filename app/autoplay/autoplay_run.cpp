@@ -79,6 +79,9 @@ std::string AutoplayRun::summaryText() const {
   std::snprintf(line, sizeof line, "autoplay-progress: shown=%d score=%d iq=%d title=%d iq-known=%d solved=%d\n",
                 p.shownNumber, p.score, p.iqProgress, p.titleIndex, player_.progress().iqKnown() ? 1 : 0, solved);
   text += line;
+  // The lines above are what was played; this says the store did not keep it.
+  if (const std::string notKept = engine_.store().progressNotKept(); !notKept.empty())
+    text += "autoplay: progress was not kept: " + notKept + "\n";
   return text;
 }
 
@@ -90,6 +93,7 @@ bool AutoplayRun::finish(eng::Log& log) {
   }
   const std::string summary = summaryText();
   out_ << summary << std::flush;
+  if (!engine_.store().progressNotKept().empty()) ok = false;
   if (!options_.contactSheet || player_.records().empty()) return ok;
 
   const std::filesystem::path& sheet = *options_.contactSheet;

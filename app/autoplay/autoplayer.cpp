@@ -127,6 +127,9 @@ void Autoplayer::play(GameManager& game, Level& level) {
     settle_ = 0;
     return;
   }
+  // Before anything that may wait: a result page that never opens must not
+  // hold the player for ever.
+  if (run_.frames > config_.frameLimit) return giveUp(Outcome::TimedOut, "it was not finished in time");
   if (feedGesture()) {
     if (!pictureTaken_ && gesture_ && gesture_->progress() >= 0.5f && !pictureDue_ &&
         solvedShare(level, run_.kind) >= kPictureShare)
@@ -135,7 +138,6 @@ void Autoplayer::play(GameManager& game, Level& level) {
   }
   if (level.success) return;  // the result page is on its way
   if (run_.kind == LevelKind::Unknown) return giveUp(Outcome::UnknownKind, "its kind is not known to the player");
-  if (run_.frames > config_.frameLimit) return giveUp(Outcome::TimedOut, "it was not finished in time");
   if (settle_ > 0) {
     --settle_;
     return;
@@ -218,10 +220,10 @@ void Autoplayer::result(GameManager& game) {
     return;
   }
   if (!pictureTaken_ && !pictureDue_) pictureDue_ = true;  // no move came late enough: the page will do
-  if (feedGesture()) return;
   run_.outcome = view.passed ? Outcome::Solved : Outcome::Failed;
   if (run_.frames > config_.frameLimit)
     return giveUp(Outcome::TimedOut, "its result page offered no button to press in time");
+  if (feedGesture()) return;
   if (settle_ > 0) {
     --settle_;
     return;

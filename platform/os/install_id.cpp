@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/base/regular_file.h"
+
 namespace eng {
 
 std::string makeUuidV4(std::mt19937_64& random) {
@@ -35,9 +37,10 @@ bool isUuid(std::string_view text) {
 
 std::string loadOrCreateInstallId(const std::filesystem::path& file, Log& log) {
   {
-    std::ifstream in(file);
-    std::string stored;
-    if (in && std::getline(in, stored) && isUuid(stored)) return stored;
+    // A pipe or device under the name must not hold up the start.
+    const std::optional<std::string> text = readRegularFile(file, 4096).content;
+    const std::string stored = text ? text->substr(0, text->find('\n')) : std::string();
+    if (isUuid(stored)) return stored;
   }
   std::random_device seed;
   std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());

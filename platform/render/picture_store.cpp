@@ -1,12 +1,13 @@
 #include "platform/render/picture_store.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <system_error>
 #include <unordered_map>
@@ -108,35 +109,70 @@ class IndexReader {
 
 std::string lastError() { return std::strerror(errno); }
 
+// Files written aside by runs that were killed before renaming them: gone
+// once the process named in them is, or once they are old (the process
+// number may have been given to another program since).
+void removeStaleAsides(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const std::string prefix = std::string(PictureStore::kFileName) + ".";
+  for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = item.path().filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".new")) continue;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    pid_t pid = 0;
+    const auto [end, parseError] = std::from_chars(number.data(), number.data() + number.size(), pid);
+    const bool gone = parseError == std::errc{} && end == number.data() + number.size() && pid > 0 &&
+                      ::kill(pid, 0) != 0 && errno == ESRCH;
+    std::error_code timeError;
+    const auto time = item.last_write_time(timeError);
+    if (gone || (!timeError && now - time > kStaleAside)) std::filesystem::remove(item.path(), timeError);
+  }
+}
+
 }  // namespace
 
-// An open file, mapped once written: reading a picture back costs no copy
-// and no fresh memory, only the mapping of pages the system has cached.
+// An open file. Pictures are copied out of it when read, never handed out
+// in place: a file mapped into memory would kill the game (SIGBUS) the
+// moment another program truncated or rewrote it. The file's size and
+// modification time are noted when it is taken up, and a file found changed
+// since is treated as damaged.
 class PictureStore::File {
  public:
   explicit File(int fd) : fd_(fd) {}
   ~File() {
-    if (data_) ::munmap(data_, size_);
     if (fd_ >= 0) ::close(fd_);
   }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // The whole file. Private and writable, so that a stray write only ever
-  // changes this process's copy of a page. Writers never change a file in
-  // place (they write another and rename it over), so the mapping stays
-  // whole.
-  bool map() {
+  // Notes the file as it is now; false for anything but a regular file.
+  bool note() {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || st.st_size <= 0) return false;
-    void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd_, 0);
-    if (data == MAP_FAILED) return false;
-    data_ = data;
-    size_ = static_cast<std::size_t>(st.st_size);
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    modified_ = st.st_mtim;
     return true;
   }
-  std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t*>(data_), size_}; }
+  std::uint64_t size() const { return size_; }
+  // False once anything changed the file since note().
+  bool unchanged() const {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == size_ &&
+           st.st_mtim.tv_sec == modified_.tv_sec && st.st_mtim.tv_nsec == modified_.tv_nsec;
+  }
 
+  // Exactly out.size() bytes from the offset, or false.
+  bool readAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    while (!out.empty()) {
+      const ssize_t got = ::pread(fd_, out.data(), out.size(), static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      out = out.subspan(static_cast<std::size_t>(got));
+      offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+  }
   bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
     while (!bytes.empty()) {
       const ssize_t put = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
@@ -147,12 +183,21 @@ class PictureStore::File {
     }
     return true;
   }
+  // A picture's bytes copied out, checked against its checksum; null when
+  // they cannot be read or are not what was written.
+  std::shared_ptr<const std::vector<std::uint8_t>> copy(std::uint64_t offset, std::uint64_t size,
+                                                        std::uint64_t checksum) const {
+    if (offset > size_ || size_ - offset < size) return nullptr;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
+    if (!readAt(offset, *bytes) || checksumOf(*bytes) != checksum) return nullptr;
+    return bytes;
+  }
   int fd() const { return fd_; }
 
  private:
   int fd_;
-  void* data_ = nullptr;
-  std::size_t size_ = 0;
+  std::uint64_t size_ = 0;
+  timespec modified_{};
 };
 
 struct PictureStore::Entry {
@@ -206,6 +251,8 @@ PictureStore::PictureStore(std::filesystem::path folder, Log& log, std::size_t b
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   maker_ = ec ? std::string("unknown") : fileStamp(self);
+  // Killed saves leave a file as large as the cache behind.
+  removeStaleAsides(folder_);
   open();
 }
 
@@ -227,16 +274,17 @@ std::string PictureStore::fileStamp(const std::filesystem::path& path) {
 
 void PictureStore::open() {
   const std::filesystem::path path = folder_ / kFileName;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a pipe under the name must not hold up the start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;  // none yet
   auto file = std::make_shared<File>(fd);
   auto ignore = [&](std::string_view why) {
     log_.warning("the picture cache " + path.string() + " " + std::string(why) + "; its pictures are made again");
   };
-  if (!file->map()) return ignore("cannot be read");
-  const std::span<const std::uint8_t> all = file->bytes();
-  if (all.size() < kHeaderBytes) return ignore("is truncated");
-  const std::uint8_t* header = all.data();
+  if (!file->note()) return ignore("is not a regular file");
+  if (file->size() < kHeaderBytes) return ignore("is truncated");
+  std::uint8_t header[kHeaderBytes];
+  if (!file->readAt(0, header)) return ignore("cannot be read");
   if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return ignore("is not a picture cache");
   std::uint32_t format = 0, generation = 0;
   std::uint64_t indexOffset = 0, indexBytes = 0, indexChecksum = 0;
@@ -249,10 +297,11 @@ void PictureStore::open() {
     log_.info("the picture cache " + path.string() + " is of another format; its pictures are made again");
     return;
   }
-  if (indexOffset < kHeaderBytes || indexBytes > kLargestIndex || indexOffset > all.size() ||
-      all.size() - indexOffset < indexBytes)
+  if (indexOffset < kHeaderBytes || indexBytes > kLargestIndex || indexOffset > file->size() ||
+      file->size() - indexOffset < indexBytes)
     return ignore("is truncated");
-  const std::span<const std::uint8_t> index = all.subspan(indexOffset, indexBytes);
+  std::vector<std::uint8_t> index(static_cast<std::size_t>(indexBytes));
+  if (!file->readAt(indexOffset, index)) return ignore("is truncated");
   if (checksumOf(index) != indexChecksum) return ignore("is damaged");
 
   IndexReader in(index);
@@ -304,8 +353,22 @@ PictureStore::Bytes PictureStore::read(std::string_view key) {
   if (it == entries_.end()) return {};
   Entry& e = *it->second;
   if (e.pending) return {*e.pending, e.pending};
-  const std::span<const std::uint8_t> bytes = file_->bytes().subspan(e.offset, e.size);
-  if (checksumOf(bytes) == e.checksum) return {bytes, file_};
+  if (!file_) {
+    entries_.erase(it);
+    return {};
+  }
+  // Another program wrote into the file or cut it short: none of its
+  // pictures can be trusted any more, and the next save writes a new file.
+  if (!file_->unchanged()) {
+    log_.warning("the picture cache " + (folder_ / kFileName).string() +
+                 " was changed by another program; its pictures are made again");
+    damageReported_ = true;
+    std::erase_if(entries_, [](const auto& item) { return item.second->pending == nullptr; });
+    file_.reset();
+    newestAt_ = frame_;
+    return {};
+  }
+  if (auto bytes = file_->copy(e.offset, e.size, e.checksum)) return {*bytes, bytes};
   if (!damageReported_) {
     damageReported_ = true;
     log_.warning("the picture cache " + (folder_ / kFileName).string() +
@@ -385,23 +448,6 @@ void PictureStore::startSave(bool wait) {
   adopt(write(std::move(job)));
 }
 
-namespace {
-
-// Files written aside by runs that were killed before renaming them.
-void removeStaleAsides(const std::filesystem::path& folder) {
-  std::error_code ec;
-  const auto now = std::filesystem::file_time_type::clock::now();
-  for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = item.path().filename().string();
-    if (!name.starts_with(std::string(PictureStore::kFileName) + ".") || !name.ends_with(".new")) continue;
-    std::error_code timeError;
-    const auto time = item.last_write_time(timeError);
-    if (!timeError && now - time > kStaleAside) std::filesystem::remove(item.path(), timeError);
-  }
-}
-
-}  // namespace
-
 std::unique_ptr<PictureStore::Saved> PictureStore::write(SaveJob job) {
   auto result = std::make_unique<Saved>();
   Saved& saved = *result;
@@ -445,14 +491,16 @@ std::unique_ptr<PictureStore::Saved> PictureStore::write(SaveJob job) {
     const std::uint64_t indexCost = 4 + item.key.size() + 1 + 4 + 4 + 4 + 8 + 8 + 8;
     if (item.size + indexCost > budgetLeft) continue;  // dropped: the least recently used go first
     std::span<const std::uint8_t> bytes;
+    std::shared_ptr<const std::vector<std::uint8_t>> copied;
     if (item.pending) {
       bytes = *item.pending;
     } else if (job.old) {
-      bytes = job.old->bytes().subspan(item.offset, item.size);
-      if (checksumOf(bytes) != item.checksum) {
+      copied = job.old->copy(item.offset, item.size, item.checksum);
+      if (!copied) {
         ++saved.damaged;
         continue;
       }
+      bytes = *copied;
     } else {
       continue;
     }
@@ -484,7 +532,7 @@ std::unique_ptr<PictureStore::Saved> PictureStore::write(SaveJob job) {
   if (!out->writeAt(at, index) || ::ftruncate(out->fd(), static_cast<off_t>(at + indexBytes)) != 0 ||
       !out->writeAt(0, header))
     return fail(lastError());
-  if (!out->map()) return fail(lastError());
+  if (!out->note()) return fail(lastError());
   std::filesystem::rename(aside, finalPath, ec);
   if (ec) return fail(ec.message());
   saved.ok = true;

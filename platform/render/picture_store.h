@@ -8,8 +8,9 @@
 // thread a little after they were made, and at the end, then renamed over
 // the old file, so a killed run never leaves half a file. The file is
 // bounded: the pictures used least recently are dropped. Anything damaged,
-// truncated or foreign is said once on the log and ignored: its pictures are
-// made again. Writing failures (no folder, a full disk) only cost the
+// truncated, foreign or changed under the game is said once on the log and
+// ignored: its pictures are made again. Files left aside by killed saves are
+// removed at start. Writing failures (no folder, a full disk) only cost the
 // speed-up.
 #pragma once
 
@@ -55,9 +56,12 @@ class PictureStore {
 
   // What is kept under the key, if anything.
   std::optional<Stored> find(std::string_view key);
-  // The picture's bytes, checked, valid while the holder is kept (they are
-  // the file's own, mapped, not a copy). Empty when they turn out damaged:
-  // the picture is then forgotten, and the caller makes it anew.
+  // The picture's bytes, checked, valid while the holder is kept: a copy
+  // out of the file, so that nothing drawn depends on the file staying as it
+  // was. Empty when they turn out damaged: the picture is then forgotten,
+  // and the caller makes it anew. A file that another program changed is
+  // damaged as a whole: all its pictures are forgotten and the next save
+  // writes a new one.
   struct Bytes {
     std::span<const std::uint8_t> bytes;
     std::shared_ptr<const void> holder;

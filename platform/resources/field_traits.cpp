@@ -108,11 +108,27 @@ void readColor(const SceneJson& v, Color& out, FieldReader& r) {
   r.expected("a colour \"#rrggbbaa\", \"#rrggbb\" or [r, g, b, a] in 0..1", v);
 }
 
+// The longest emoji sequence (a family, a flag of a region) takes under 40
+// bytes of UTF-8. Emoji are drawn as one line and squared, so a long text
+// would ask for an image of many gigabytes.
+constexpr std::size_t kLongestEmojiBytes = 64;
+
+// Refuses an emoji picture of absurd size, leaving no picture; false then.
+bool checkEmoji(std::string& texture, FieldReader& r) {
+  constexpr std::string_view kEmoji = "emoji:";
+  if (!texture.starts_with(kEmoji) || texture.size() - kEmoji.size() <= kLongestEmojiBytes) return true;
+  r.error("an emoji sprite is a single emoji of at most " + std::to_string(kLongestEmojiBytes) + " bytes, not " +
+          std::to_string(texture.size() - kEmoji.size()) + " bytes");
+  texture.clear();
+  return false;
+}
+
 void readSprite(const SceneJson& v, Sprite& out, FieldReader& r) {
   out = Sprite{};
   if (v.is_null()) return;
   if (v.is_string()) {
     out.texture = v.get<std::string>();
+    checkEmoji(out.texture, r);
     return;
   }
   if (!v.is_object()) return r.expected("a sprite (\"emoji:...\", a texture path or an object)", v);
@@ -146,7 +162,7 @@ void readSprite(const SceneJson& v, Sprite& out, FieldReader& r) {
       r.error("unknown sprite key \"" + key + "\" (emoji, texture, region, size, pivot, half)");
     }
   }
-  if (out.texture.empty()) r.error("a sprite object needs \"emoji\" or \"texture\"");
+  if (checkEmoji(out.texture, r) && out.texture.empty()) r.error("a sprite object needs \"emoji\" or \"texture\"");
   if (half == "upper") out = out.upperHalf();
   if (half == "lower") out = out.lowerHalf();
 }

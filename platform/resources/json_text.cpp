@@ -2,21 +2,34 @@
 
 #include <algorithm>
 
+#include "platform/base/json_nesting.h"
+
 namespace eng {
 
 namespace {
 
+// Line and column (from 1) of the character at a byte offset (from 0).
+void placeAt(std::string_view text, std::size_t offset, JsonSyntaxError& error) {
+  const std::size_t end = std::min(offset, text.size());
+  const std::string_view before = text.substr(0, end);
+  error.line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t lineStart = before.rfind('\n');
+  error.column = static_cast<int>(lineStart == std::string_view::npos ? end + 1 : end - lineStart);
+}
+
 template <class Json>
 std::optional<Json> parseAs(std::string_view text, JsonSyntaxError& error) {
+  // Refused before the document exists: walking it would overflow the stack.
+  if (const std::optional<std::size_t> deep = findTooDeepNesting(text)) {
+    placeAt(text, *deep, error);
+    error.message = "lists and objects nested deeper than " + std::to_string(kDeepestJsonNesting) + " levels";
+    return std::nullopt;
+  }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     // The byte offset counts from 1 and points at the offending character.
-    const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    const std::string_view before = text.substr(0, end);
-    error.line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-    const std::size_t lineStart = before.rfind('\n');
-    error.column = static_cast<int>(lineStart == std::string_view::npos ? end + 1 : end - lineStart);
+    placeAt(text, e.byte == 0 ? 0 : e.byte - 1, error);
     // The library's text repeats the position; keep only its explanation.
     std::string what = e.what();
     const std::size_t cut = what.find(": ", what.find("column"));

@@ -1,7 +1,6 @@
 #include "platform/resources/resources.h"
 
-#include <fstream>
-
+#include "platform/base/regular_file.h"
 #include "platform/resources/json_text.h"
 
 namespace eng {
@@ -55,16 +54,9 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
 }
 
 std::optional<std::string> Resources::readFile(const std::filesystem::path& file) {
-  // Sized once from the end: scene files are read at start-up, where a
-  // stream copy through a string stream shows.
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  std::string content(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(content.data(), size)) return std::nullopt;
-  return content;
+  // Regular files only: a pipe or device under a content name would block
+  // or never end.
+  return readRegularFile(file).content;
 }
 
 std::optional<std::string> Resources::text(std::string_view path) const {

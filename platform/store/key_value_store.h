@@ -36,6 +36,9 @@ class KeyValueStore {
   // Makes earlier writes durable. Stores that commit every write at once keep
   // it only for callers written against stores that batch.
   virtual void save() = 0;
+  // Empty while everything written has been kept for the next run; else why
+  // not (a store in memory only, a write that failed), for the run to say.
+  virtual std::string progressNotKept() const = 0;
 
  protected:
   KeyValueStore() = default;

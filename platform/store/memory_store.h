@@ -15,6 +15,7 @@ class MemoryStore final : public KeyValueStore {
   void remove(std::string_view key) override;
   void removeAll() override;
   void save() override {}
+  std::string progressNotKept() const override { return "the values live in memory only"; }
 
  protected:
   std::optional<StoredValue> read(std::string_view key) const override;

@@ -1,9 +1,9 @@
 #include "platform/store/settings.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
-#include <system_error>
+
+#include "platform/base/json_nesting.h"
+#include "platform/base/regular_file.h"
 
 namespace eng {
 namespace {
@@ -25,16 +25,24 @@ std::pair<std::size_t, std::size_t> placeOf(const std::string& text, std::size_t
 
 // The file's object, or null when it is missing (silently) or unusable (reported).
 nlohmann::json readObject(const std::filesystem::path& file, Log& log) {
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.warning("settings: " + file.string() + " cannot be read; ignored");
+  if (file.empty()) return nullptr;
+  // A regular file of a sane size only: a pipe would hold up the start, a
+  // link to a device would be read until memory runs out.
+  RegularFileRead read = readRegularFile(file);
+  if (read.missing) return nullptr;
+  if (!read.content) {
+    log.warning("settings: " + file.string() + " cannot be read (" + read.error + "); ignored");
     return nullptr;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
+  const std::string& text = *read.content;
+  // Merging recurses once per level: refused before anything walks it.
+  if (const std::optional<std::size_t> deep = findTooDeepNesting(text)) {
+    auto [line, column] = placeOf(text, *deep + 1);
+    log.warning("settings: " + file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                ": lists and objects nested deeper than " + std::to_string(kDeepestJsonNesting) +
+                " levels, file ignored");
+    return nullptr;
+  }
   try {
     nlohmann::json document = nlohmann::json::parse(text);
     if (!document.is_object()) {
@@ -46,6 +54,9 @@ nlohmann::json readObject(const std::filesystem::path& file, Log& log) {
     auto [line, column] = placeOf(text, e.byte);
     log.warning("settings: " + file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
                 ": malformed JSON, file ignored (" + e.what() + ")");
+    return nullptr;
+  } catch (const nlohmann::json::exception& e) {
+    log.warning("settings: " + file.string() + ": unusable JSON, file ignored (" + e.what() + ")");
     return nullptr;
   }
 }

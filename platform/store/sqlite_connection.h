@@ -11,11 +11,20 @@ namespace eng {
 
 class SqliteConnection {
  public:
+  enum class Mode {
+    Write,     // read and write, creating the file when missing
+    ReadOnly,  // only read an existing file, never create or change anything
+    // Only read, and take the file as it is without shared memory beside it:
+    // for a file in a folder that cannot be written. Later changes by
+    // others are not seen.
+    Snapshot,
+  };
+
   SqliteConnection() = default;
-  // Opens the database, creating the file if needed ("" or ":memory:" open a
-  // private in-memory database). A failed open leaves a connection whose
-  // ok() is false and whose errorMessage() says why.
-  explicit SqliteConnection(const std::string& filename);
+  // Opens the database ("" or ":memory:" open a private in-memory database
+  // for writing). A failed open leaves a connection whose ok() is false and
+  // whose errorMessage() says why.
+  explicit SqliteConnection(const std::string& filename, Mode mode = Mode::Write);
 
   bool ok() const { return db_ != nullptr && openResult_ == 0; }
   int openResult() const { return openResult_; }
@@ -28,6 +37,8 @@ class SqliteConnection {
   // the result code goes to *result.
   std::string queryText(const char* sql, int* result);
   std::string errorMessage() const;
+  // Copies the whole of another database into this one; the result code.
+  int copyFrom(const SqliteConnection& source);
 
  private:
   // Closing is deferred by SQLite until the last statement of the connection

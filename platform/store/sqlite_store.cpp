@@ -21,18 +21,21 @@ constexpr const char* kSchema =
 // short wait beats failing the write.
 constexpr int kBusyTimeoutMs = 250;
 
+// Only a file that is not a sound database of ours is damage. A file that
+// cannot be opened or written (permissions, a journal of another user, a
+// full disk, a lock) may well be fine: it is left where it is.
 bool isDamage(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
     case SQLITE_FORMAT:
       return true;
     default:
       return false;
   }
 }
+
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 std::string utcStamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -72,11 +75,30 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string* 
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file, Log& log) : log_(log), file_(std::move(file)) {
+SqliteStore::SqliteStore(std::filesystem::path file, Log& log, Access access)
+    : log_(log), file_(std::move(file)), access_(access) {
   std::error_code ec;
-  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  const std::filesystem::file_status status = std::filesystem::status(file_, ec);
+  const bool exists = std::filesystem::exists(status);
+  // SQLite would wait for ever on a pipe, and a folder is no store.
+  if (exists && !std::filesystem::is_regular_file(status)) {
+    const std::string why =
+        std::filesystem::is_directory(status) ? "a folder is in its place" : "it is not a regular file";
+    if (access_ == Access::ReadOnly) {
+      log_.error("store: cannot read " + file_.string() + " (" + why + ")");
+      notKept_ = why;
+      return;
+    }
+    runInMemory(why, false);
+    return;
+  }
+  if (access_ == Access::ReadOnly) {
+    openForReading();
+    return;
+  }
 
-  std::optional<OpenProblem> problem = tryOpen(file_.string());
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  std::optional<OpenProblem> problem = tryOpen(SqliteConnection(file_.string()), true);
   if (!problem) {
     persistent_ = true;
     return;
@@ -87,7 +109,7 @@ SqliteStore::SqliteStore(std::filesystem::path file, Log& log) : log_(log), file
     if (!aside.empty()) {
       log_.warning("store: " + file_.string() + " is unreadable or corrupt (" + problem->text + "); moved it to " +
                    aside.string() + " and started a fresh store");
-      problem = tryOpen(file_.string());
+      problem = tryOpen(SqliteConnection(file_.string()), true);
       if (!problem) {
         persistent_ = true;
         return;
@@ -96,15 +118,59 @@ SqliteStore::SqliteStore(std::filesystem::path file, Log& log) : log_(log), file
       problem->text += "; moving it aside failed: " + renameError;
     }
   }
-  log_.error("store: cannot use " + file_.string() + " (" + problem->text +
-             "); keeping this run's values in memory only, they are lost at exit");
-  if (std::optional<OpenProblem> memory = tryOpen(":memory:")) {
-    log_.error("store: no in-memory store either (" + memory->text + "); every read answers its default");
+  runInMemory(problem->text, !problem->damaged);
+}
+
+void SqliteStore::openForReading() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) {
+    notKept_ = "there is no store";
+    return;
+  }
+  std::optional<OpenProblem> problem;
+  // Read-only beside a live game first; a frozen copy where even the shared
+  // memory beside the file cannot be made.
+  for (const SqliteConnection::Mode mode : {SqliteConnection::Mode::ReadOnly, SqliteConnection::Mode::Snapshot}) {
+    problem = tryOpen(SqliteConnection(file_.string(), mode), false);
+    if (!problem) {
+      persistent_ = true;
+      notKept_ = "the store was opened for reading only";
+      return;
+    }
+    if (problem->damaged) break;
+  }
+  log_.error("store: cannot read " + file_.string() + " (" + problem->text + ")");
+  notKept_ = problem->text;
+}
+
+void SqliteStore::runInMemory(const std::string& why, bool readFirst) {
+  SqliteConnection memory(":memory:");
+  bool copied = false;
+  std::error_code ec;
+  if (readFirst && std::filesystem::exists(file_, ec)) {
+    for (const SqliteConnection::Mode mode : {SqliteConnection::Mode::ReadOnly, SqliteConnection::Mode::Snapshot}) {
+      SqliteConnection source(file_.string(), mode);
+      int rc = SQLITE_OK;
+      if (source.ok() && source.queryText("PRAGMA quick_check", &rc) == "ok" && rc == SQLITE_OK &&
+          memory.copyFrom(source) == SQLITE_OK) {
+        copied = true;
+        break;
+      }
+    }
+  }
+  notKept_ = "the store " + file_.string() + " cannot be written: " + why;
+  if (copied)
+    log_.error("store: cannot keep progress in " + file_.string() + " (" + why +
+               "); playing on from what it holds, in memory: progress will not be kept");
+  else
+    log_.error("store: cannot use " + file_.string() + " (" + why +
+               "); keeping this run's values in memory only: progress will not be kept");
+  if (std::optional<OpenProblem> problem = tryOpen(std::move(memory), true)) {
+    log_.error("store: no in-memory store either (" + problem->text + "); every read answers its default");
   }
 }
 
-std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(const std::string& filename) {
-  SqliteConnection db(filename);
+std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db, bool forWrites) {
   auto fail = [&db](int code, std::string what, bool damaged = false) {
     return OpenProblem{what.empty() ? db.errorMessage() : std::move(what), damaged || isDamage(code)};
   };
@@ -115,11 +181,12 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(const std::string& 
   std::string check = db.queryText("PRAGMA quick_check", &rc);
   if (rc != SQLITE_OK) return fail(rc, "");
   if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
-  if (sqlite3_db_readonly(db.get(), "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
-
-  // A store of another layout (a view or table of that name) cannot be used.
-  rc = db.exec(kSchema);
-  if (rc != SQLITE_OK) return fail(rc, "", (rc & 0xff) == SQLITE_ERROR);
+  if (forWrites) {
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+    // A store of another layout (a view or table of that name) cannot be used.
+    rc = db.exec(kSchema);
+    if (rc != SQLITE_OK) return fail(rc, "", (rc & 0xff) == SQLITE_ERROR);
+  }
 
   SqliteStatement select(db, "SELECT kind, value FROM entries WHERE key = ?1");
   SqliteStatement exists(db, "SELECT 1 FROM entries WHERE key = ?1");
@@ -132,13 +199,15 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(const std::string& 
     if (!statement->ok()) return fail(SQLITE_ERROR, "unexpected table layout: " + db.errorMessage(), true);
   }
 
-  // Only now that the file is known to be ours may its journal be changed.
-  std::string mode = db.queryText(kJournalModePragma, &rc);
-  if (rc != SQLITE_OK) return fail(rc, "");
-  // Without write-ahead logging (a file system without shared memory, or an
-  // in-memory database), full syncing keeps the same promise.
-  rc = db.exec(mode == "wal" ? kSynchronousPragma : "PRAGMA synchronous=FULL");
-  if (rc != SQLITE_OK) return fail(rc, "");
+  if (forWrites) {
+    // Only now that the file is known to be ours may its journal be changed.
+    std::string mode = db.queryText(kJournalModePragma, &rc);
+    if (rc != SQLITE_OK) return fail(rc, "");
+    // Without write-ahead logging (a file system without shared memory, or an
+    // in-memory database), full syncing keeps the same promise.
+    rc = db.exec(mode == "wal" ? kSynchronousPragma : "PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return fail(rc, "");
+  }
 
   std::lock_guard lock(mutex_);
   select_ = std::move(select);
@@ -183,12 +252,13 @@ std::optional<StoredValue> SqliteStore::read(std::string_view key) const {
     }
   }
   // Logged outside the lock, so that a log sink may use the store.
-  if (!error.empty()) reportFailure("read", key, error);
+  if (!error.empty()) reportReadFailure("read", key, error);
   return result;
 }
 
 void SqliteStore::write(std::string_view key, const StoredValue& value) {
   std::string error;
+  bool first = false;
   {
     std::lock_guard lock(mutex_);
     if (!upsert_.ok()) return;
@@ -203,9 +273,9 @@ void SqliteStore::write(std::string_view key, const StoredValue& value) {
       upsert_.bind(2, static_cast<std::int64_t>(Kind::String));
       upsert_.bind(3, std::string_view(std::get<std::string>(value)));
     }
-    if (run(upsert_, &error)) return;
+    if (run(upsert_, &error, &first)) return;
   }
-  reportFailure("write", key, error);
+  if (first) reportFailure("write", key, error);
 }
 
 bool SqliteStore::has(std::string_view key) const {
@@ -220,39 +290,69 @@ bool SqliteStore::has(std::string_view key) const {
     if (rc == SQLITE_DONE) return false;
     error = db_.errorMessage();
   }
-  reportFailure("look up", key, error);
+  reportReadFailure("look up", key, error);
   return false;
 }
 
 void SqliteStore::remove(std::string_view key) {
   std::string error;
+  bool first = false;
   {
     std::lock_guard lock(mutex_);
     if (!delete_.ok()) return;
     delete_.bind(1, key);
-    if (run(delete_, &error)) return;
+    if (run(delete_, &error, &first)) return;
   }
-  reportFailure("remove", key, error);
+  if (first) reportFailure("remove", key, error);
 }
 
 void SqliteStore::removeAll() {
   std::string error;
+  bool first = false;
   {
     std::lock_guard lock(mutex_);
     if (!deleteAll_.ok()) return;
-    if (run(deleteAll_, &error)) return;
+    if (run(deleteAll_, &error, &first)) return;
   }
-  log_.error("store: cannot remove all keys: " + error);
+  if (first) log_.error("store: cannot remove all keys: " + error + " (said once for this cause)");
 }
 
-bool SqliteStore::run(SqliteStatement& statement, std::string* error) {
+std::string SqliteStore::progressNotKept() const {
+  std::lock_guard lock(mutex_);
+  if (!notKept_.empty()) return notKept_;
+  if (failedWrites_ == 0) return {};
+  return std::to_string(failedWrites_) + (failedWrites_ == 1 ? " write" : " writes") + " to " + file_.string() +
+         " failed (" + firstFailure_ + ")";
+}
+
+bool SqliteStore::run(SqliteStatement& statement, std::string* error, bool* firstOfItsCause) {
   SqliteStatement::ScopedReset done(statement);
-  if (statement.step() == SQLITE_DONE) return true;
+  const int rc = statement.step();
+  if (rc == SQLITE_DONE) {
+    if (busyWaitOff_) {
+      sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+      busyWaitOff_ = false;
+    }
+    return true;
+  }
   *error = db_.errorMessage();
+  // Another program holds the file: waiting on every write would stall the
+  // game frame after frame. Writes fail at once until one goes through.
+  if (isBusy(rc) && !busyWaitOff_) {
+    sqlite3_busy_timeout(db_.get(), 0);
+    busyWaitOff_ = true;
+  }
+  if (failedWrites_++ == 0) firstFailure_ = *error;
+  *firstOfItsCause = failureCauses_.insert(rc & 0xff).second;
   return false;
 }
 
 void SqliteStore::reportFailure(std::string_view what, std::string_view key, const std::string& error) const {
+  log_.error("store: cannot " + std::string(what) + " \"" + std::string(key) + "\": " + error +
+             "; this run's progress is not being kept (said once for this cause)");
+}
+
+void SqliteStore::reportReadFailure(std::string_view what, std::string_view key, const std::string& error) const {
   log_.error("store: cannot " + std::string(what) + " \"" + std::string(key) + "\": " + error);
 }
 

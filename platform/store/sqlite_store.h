@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/base/log.h"
@@ -26,12 +27,20 @@ class SqliteStore final : public KeyValueStore {
   static constexpr const char* kJournalModePragma = "PRAGMA journal_mode=WAL";
   static constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
 
+  enum class Access {
+    Write,     // the game's own: reads and writes, creating what is missing
+    ReadOnly,  // a look at what is stored: nothing is created, moved or written
+  };
+
   // Opens the store in this file, creating the file and its directory when
-  // missing. Never fails: a corrupt or unreadable file is moved aside (with a
-  // warning line) and replaced by a fresh one; when no file can be used at
-  // all, the store keeps this run's values in memory (with an error line).
-  // The log must outlive the store.
-  SqliteStore(std::filesystem::path file, Log& log);
+  // missing. Never fails. A file that is not a sound store of ours (not a
+  // database, damaged, of another layout) is moved aside (with a warning
+  // line) and replaced by a fresh one. A file that cannot be written for a
+  // reason that may pass (permissions, a read-only disk, a full disk, a
+  // lock) is left as it is: the store reads what it holds into memory and
+  // plays on from there, with an error line saying that progress will not
+  // be kept. The log must outlive the store.
+  SqliteStore(std::filesystem::path file, Log& log, Access access = Access::Write);
 
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -40,8 +49,13 @@ class SqliteStore final : public KeyValueStore {
   void remove(std::string_view key) override;
   void removeAll() override;
   void save() override {}
+  // A failed write is logged once per cause; after a write that failed on a
+  // lock held by another program, writes fail at once instead of waiting,
+  // until one goes through again.
+  std::string progressNotKept() const override;
 
-  // False when the values live in memory only and are lost at exit.
+  // False when the values do not come from the file (they live in memory
+  // only and are lost at exit, or nothing could be read).
   bool persistent() const { return persistent_; }
   const std::filesystem::path& file() const { return file_; }
 
@@ -56,17 +70,25 @@ class SqliteStore final : public KeyValueStore {
     // unknown layout, unreadable) rather than the moment (busy, disk full).
     bool damaged = false;
   };
-  // Opens and checks one database and prepares the statements; on success
-  // the store uses it from then on.
-  std::optional<OpenProblem> tryOpen(const std::string& filename);
-  // Runs one of the modifying statements; false (with the error in *error)
-  // when SQLite refuses.
-  bool run(SqliteStatement& statement, std::string* error);
+  // Checks one opened database and prepares the statements; on success the
+  // store uses it from then on. Without writes, nothing in the file is
+  // created or changed.
+  std::optional<OpenProblem> tryOpen(SqliteConnection db, bool forWrites);
+  void openForReading();
+  // The fall-back of a file that cannot be written: what it holds (when
+  // readFirst and it can be read) copied into a database in memory.
+  void runInMemory(const std::string& why, bool readFirst);
+  // Runs one of the modifying statements (under the lock); false when SQLite
+  // refuses, with the error, and whether it is the first failure of its kind.
+  bool run(SqliteStatement& statement, std::string* error, bool* firstOfItsCause);
   void reportFailure(std::string_view what, std::string_view key, const std::string& error) const;
+  void reportReadFailure(std::string_view what, std::string_view key, const std::string& error) const;
 
   Log& log_;
   std::filesystem::path file_;
+  Access access_;
   bool persistent_ = false;
+  std::string notKept_;  // why nothing of this run is kept, when so from the start
 
   // One connection shared by the main thread and workers: calls take turns.
   mutable std::mutex mutex_;
@@ -76,6 +98,11 @@ class SqliteStore final : public KeyValueStore {
   SqliteStatement upsert_;
   SqliteStatement delete_;
   SqliteStatement deleteAll_;
+  // Failed writes, under the lock.
+  int failedWrites_ = 0;
+  std::string firstFailure_;
+  std::set<int> failureCauses_;
+  bool busyWaitOff_ = false;
 };
 
 }  // namespace eng

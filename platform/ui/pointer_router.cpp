@@ -15,22 +15,28 @@ std::vector<SceneObject*> PointerRouter::elementsAt(Vec2 screenPx) const {
 
 void PointerRouter::elementsAt(Vec2 screenPx, std::vector<SceneObject*>& out) const {
   out.clear();
-  list_.rebuild(world_, screen_);
-  const auto& elements = list_.elements();
+  const auto& elements = current().elements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it)
     if (it->takesHits() && it->frame.contains(screenPx)) out.push_back(it->object);
 }
 
 bool PointerRouter::isPointerOverUi(Vec2 screenPx) const {
-  list_.rebuild(world_, screen_);
-  for (const UiElement& e : list_.elements())
+  for (const UiElement& e : current().elements())
     if (e.takesHits() && e.frame.contains(screenPx)) return true;
   return false;
 }
 
+const UiDrawList& PointerRouter::current() const {
+  if (stale_) {
+    list_.rebuild(world_, screen_);
+    stale_ = false;
+    ++builds_;
+  }
+  return list_;
+}
+
 UiButton* PointerRouter::buttonAt(Vec2 screenPx) const {
-  list_.rebuild(world_, screen_);
-  const auto& elements = list_.elements();
+  const auto& elements = current().elements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (!it->takesHits() || !it->frame.contains(screenPx)) continue;
     // Only the topmost element decides; the search up stops at its canvas.
@@ -50,6 +56,8 @@ void PointerRouter::setPressFeedback(UiButton& button, bool down) const {
 void PointerRouter::process(const PointerState& pointer) {
   lastPointer_ = pointer.position;
   hasPointer_ = true;
+  // The world has run a frame since the last list was built.
+  stale_ = true;
 
   // Hit tests see the button at rest, so that its own feedback cannot move
   // an edge under the pointer back and forth.
@@ -73,7 +81,10 @@ void PointerRouter::process(const PointerState& pointer) {
     pressed_.reset();
     if (!button) return;
     setPressFeedback(*button, false);
-    if (buttonAt(pointer.position) == button) button->click();  // last: the handler may change anything
+    if (buttonAt(pointer.position) == button) {
+      button->click();  // last: the handler may change anything
+      stale_ = true;
+    }
   }
 }
 

@@ -29,7 +29,13 @@ class PointerRouter {
 
   // The screen the canvases cover; the frame loop keeps it current.
   Vec2 screenSize() const { return screen_; }
-  void setScreenSize(Vec2 px) { screen_ = px; }
+  void setScreenSize(Vec2 px) {
+    if (px != screen_) stale_ = true;
+    screen_ = px;
+  }
+  // The UI changed outside a frame (the frame loop's process() sees to it
+  // once a frame): the next query builds the list again.
+  void uiChanged() { stale_ = true; }
 
   // Every element under the point that takes hits, topmost first: later
   // canvases over earlier ones, later siblings over earlier ones, children
@@ -50,6 +56,8 @@ class PointerRouter {
 
   // The button held down now, or null.
   UiButton* pressedButton() const { return pressed_.get(); }
+  // How often the UI list was built from the world, for tests of its cost.
+  long listBuilds() const { return builds_; }
 
  private:
   UiButton* buttonAt(Vec2 screenPx) const;
@@ -60,7 +68,13 @@ class PointerRouter {
   Weak<UiButton> pressed_;
   Vec2 lastPointer_;
   bool hasPointer_ = false;
-  mutable UiDrawList list_;  // rebuilt by every query, kept for its storage
+  // Built on the first query after the UI may have changed: once a frame,
+  // and again after a click, whose handler may change any page. Levels ask
+  // on every frame, so a world of many objects must not be walked per query.
+  const UiDrawList& current() const;
+  mutable UiDrawList list_;
+  mutable bool stale_ = true;
+  mutable long builds_ = 0;
 };
 
 }  // namespace eng

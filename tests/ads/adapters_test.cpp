@@ -105,9 +105,9 @@ const AdapterCase kCases[] = {
      kFills,
      Act::LoadAndShow,
      {"loaded", "impression", "close", "close"}},
-    // The unit is on screen from ShowBanner on, so the library does not take
-    // the load in (a unit on screen holds no second ad); the banner shows.
-    {"AudienceBanner", AD_CHANNEL::FACEBOOK, AD_TYPE::BANNER, "fb", kFills, Act::ShowBanner, {"impression"}},
+    // On screen from ShowBanner on; the banner shows once loaded.
+    {"AudienceBanner", AD_CHANNEL::FACEBOOK, AD_TYPE::BANNER, "fb", kFills, Act::ShowBanner,
+     {"loaded", "impression"}},
     {"AudienceBannerNoFill",
      AD_CHANNEL::FACEBOOK,
      AD_TYPE::BANNER,

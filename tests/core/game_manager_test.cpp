@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/level_index.h"
 #include "platform/gfx/particle_burst.h"
 #include "platform/ui/ui_rect.h"
@@ -220,6 +222,57 @@ TEST(GameManagerLevels, RestartKeepsTheShownNumberAndTheScore) {
   EXPECT_EQ(s.game->score(), 10);
   EXPECT_EQ(s.game->normalLevelId(), 2);
   EXPECT_EQ(intParam(s.events("game_start").back(), "stage"), 2);
+}
+
+TEST(GameManagerLevels, ARestartBeforeTheResultPageOpensCancelsIt) {
+  struct Case {
+    const char* outcome;
+    void (*end)(GameManager&);
+    float restartAfter;  // within the outcome's delay
+  } cases[] = {
+      {"success", [](GameManager& g) { g.OnSuccess(false); }, 0.5f},
+      {"failure", [](GameManager& g) { g.OnError(); }, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    GameScene s;
+    s.frame();
+    c.end(*s.game);
+    s.run(c.restartAfter);
+    s.game->OnRestartClick();
+    s.run(2.0f);
+    EXPECT_FALSE(s.finish->object().activeFlag()) << "the page opened over the restarted board";
+    EXPECT_EQ(s.game->LevelId_show(), 1);
+    EXPECT_EQ(activeIndex(s.normal), 0);
+
+    // The restarted level ends in its turn and its own page opens.
+    s.game->OnSuccess(false);
+    s.run(1.5f);
+    EXPECT_TRUE(s.finish->object().activeFlag());
+  }
+}
+
+// Progress kept at the top of the int range stays there: a score or level
+// number that wrapped would show negative and break the level order.
+TEST(GameManagerLevels, CountersAtTheTopOfTheirRangeStayThere) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  GameScene s({.stored = [](eng::KeyValueStore& kv) {
+    kv.setInt(GameManager::kScoreKey, kTop - 5);
+    kv.setInt(GameManager::kLevelIdShowKey, kTop);
+    kv.setInt(GameManager::kSpecialLevelIdKey, kTop);
+  }});
+  s.frame();
+  s.game->OnSuccess(false);
+  EXPECT_EQ(s.game->score(), kTop);
+  s.game->OnNextNormal();
+  EXPECT_EQ(s.game->LevelId_show(), kTop);
+  EXPECT_EQ(s.levelLabel->text(), "LEVEL " + std::to_string(kTop));
+  s.game->OnNextSpecial();
+  EXPECT_EQ(s.game->LevelId_show(), kTop);
+  const int index = s.game->specialLevelId();
+  EXPECT_GE(index, 0) << "past the list, an earlier level of it";
+  EXPECT_LT(index, static_cast<int>(s.special.size()));
+  EXPECT_EQ(activeIndex(s.special), index);
 }
 
 // --- the hint button ---

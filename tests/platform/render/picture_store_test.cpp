@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -162,6 +164,84 @@ TEST_F(PictureStoreTest, ADamagedOrForeignFileIsIgnoredWithOneLineAndRemade) {
     expectTwo(repaired);
     EXPECT_TRUE(capture.lines().empty()) << "the next run finds the file whole again";
   }
+}
+
+// Another program writes into the file while the game runs. Pictures handed
+// out before stay whole (they are the game's own copies: a mapped file cut
+// short would kill the game on the next draw), and the changed file counts
+// as damaged: nothing more is read from it, and the next save remakes it.
+TEST_F(PictureStoreTest, AFileChangedDuringTheRunIsDamagedAndRemade) {
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"truncated to nothing", [this] { std::filesystem::resize_file(file(), 0); }},
+      {"truncated to half", [this] { std::filesystem::resize_file(file(), std::filesystem::file_size(file()) / 2); }},
+      {"the same bytes copied over it",
+       [this] {
+         const auto time = std::filesystem::last_write_time(file());
+         writeFile(fileBytes());
+         // A copy made later than the file was written, whatever the clock's step.
+         std::filesystem::last_write_time(file(), time + std::chrono::seconds(1));
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    std::filesystem::remove_all(folder);
+    keepTwo();
+    LogCapture capture(log);
+    {
+      PictureStore store(folder, log);
+      ASSERT_TRUE(store.find("colour"));
+      const PictureStore::Bytes inUse = store.read("colour");
+      ASSERT_TRUE(inUse);
+      change.apply();
+      EXPECT_EQ(copyOf(inUse), colour) << "what is drawn does not depend on the file";
+      EXPECT_TRUE(store.find("shape"));
+      EXPECT_FALSE(store.read("shape")) << "nothing more comes from a changed file";
+      EXPECT_FALSE(store.find("colour")) << "its pictures are forgotten";
+      store.keep("colour", {Kind::Argb, 3, 2}, colour);
+      store.keep("shape", {Kind::Coverage, 37, 5}, shape);
+    }
+    EXPECT_EQ(capture.count("changed by another program"), 1u);
+    PictureStore next(folder, log);
+    expectTwo(next);
+  }
+}
+
+// Nothing under the file's name may hold up the start.
+TEST_F(PictureStoreTest, APipeInPlaceOfTheFileIsIgnoredAtOnce) {
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+  LogCapture capture(log);
+  {
+    PictureStore store(folder, log);
+    EXPECT_FALSE(store.find("colour"));
+    store.keep("colour", {Kind::Argb, 3, 2}, colour);
+    store.keep("shape", {Kind::Coverage, 37, 5}, shape);
+  }
+  EXPECT_EQ(capture.count("is not a regular file"), 1u);
+  PictureStore next(folder, log);
+  expectTwo(next);
+}
+
+// A killed save leaves a file as large as the cache, named after its process.
+TEST_F(PictureStoreTest, FilesLeftAsideByKilledSavesAreRemovedAtStart) {
+  // Process numbers stay below the system's bound: none runs under it.
+  long gone = 0;
+  std::ifstream("/proc/sys/kernel/pid_max") >> gone;
+  ASSERT_GT(gone, 1);
+  std::filesystem::create_directories(folder);
+  auto aside = [&](long pid) {
+    return folder / (std::string(PictureStore::kFileName) + "." + std::to_string(pid) + ".new");
+  };
+  std::ofstream(aside(gone)) << "left by a killed run";
+  std::ofstream(aside(::getppid())) << "a save under way in a running process";
+
+  PictureStore store(folder, log);
+  EXPECT_FALSE(std::filesystem::exists(aside(gone)));
+  EXPECT_TRUE(std::filesystem::exists(aside(::getppid())));
 }
 
 TEST_F(PictureStoreTest, TheFileStaysWithinItsBoundDroppingWhatWasUsedLeastRecently) {

@@ -1,6 +1,7 @@
 #include "platform/render/png_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -18,17 +19,20 @@ RgbaImage sample() {
   return image;
 }
 
-TEST(PngFile, WrittenPictureReadsBackPixelForPixelWithItsAlpha) {
+TEST(PngFile, WrittenPictureReadsBackPixelForPixelWithItsAlphaHoweverPacked) {
   testing::TempDir dir;
   Log log;
   const RgbaImage image = sample();
-  ASSERT_TRUE(savePng(image, dir / "sub/shot.png", log));  // the folder is made
-  const auto back = loadImageFile(dir / "sub/shot.png", log);
-  ASSERT_TRUE(back);
-  ASSERT_EQ(back->width(), image.width());
-  ASSERT_EQ(back->height(), image.height());
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) EXPECT_EQ(back->at(x, y), image.at(x, y)) << x << "," << y;
+  for (const PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
+    const auto file = dir / (packing == PngPacking::Fast ? "fast" : "small") / "shot.png";
+    ASSERT_TRUE(savePng(image, file, log, packing));  // the folder is made
+    const auto back = loadImageFile(file, log);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width(), image.width());
+    ASSERT_EQ(back->height(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) EXPECT_EQ(back->at(x, y), image.at(x, y)) << x << "," << y;
+  }
 }
 
 TEST(PngFile, FilesThatAreNoPictureAreRefusedWithTheFileNamed) {
@@ -61,7 +65,35 @@ TEST(PngFile, UnwritablePlaceIsAFailureNotACrash) {
   LogCapture capture(log);
   EXPECT_FALSE(savePng(sample(), dir / "file/shot.png", log));
   EXPECT_TRUE(capture.contains("cannot write"));
+  EXPECT_FALSE(savePng(sample(), dir / "file/fast.png", log, PngPacking::Fast));
+  EXPECT_TRUE(capture.contains("file/fast.png"));
   EXPECT_FALSE(savePng(RgbaImage{}, dir / "empty.png", log));
+}
+
+// A write that fails part of the way never costs what was there: an old
+// picture stays whole, and a device the player named stays a device.
+TEST(PngFile, AFailedWriteLeavesTheTargetAsItWas) {
+  testing::TempDir dir;
+  Log log;
+  log.setEchoToStderr(false);
+  const std::filesystem::path shot = dir / "shot.png";
+  ASSERT_TRUE(savePng(sample(), shot, log));
+  const auto before = std::filesystem::file_size(shot);
+  // The new picture cannot be written beside the old one.
+  std::filesystem::create_directory(shot.string() + "." + std::to_string(::getpid()) + ".new");
+  LogCapture capture(log);
+  RgbaImage larger(64, 64);
+  EXPECT_FALSE(savePng(larger, shot, log));
+  EXPECT_TRUE(capture.contains("cannot write " + shot.string()));
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(std::filesystem::file_size(shot), before);
+  EXPECT_TRUE(loadImageFile(shot, log));
+
+  // Every write to it fails with a full disk.
+  capture.clear();
+  EXPECT_FALSE(savePng(sample(), "/dev/full", log));
+  EXPECT_TRUE(capture.contains("cannot write /dev/full"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace

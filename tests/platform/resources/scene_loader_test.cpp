@@ -256,6 +256,18 @@ struct ErrorCase {
   int column = 0;
 };
 
+// Walking a document recurses once per level: nesting beyond a fixed depth is
+// refused as it is read, even under a key the loader would skip.
+const std::string kDeepNesting = "{\"_note\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+// An emoji is drawn as one line and squared: 200 apples would want an image
+// of many gigabytes.
+const std::string kLongEmoji = [] {
+  std::string apples;
+  for (int i = 0; i < 200; ++i) apples += "\U0001F34E";
+  return R"({"objects": [{"name": "A", "components": [{"type": "Piece", "fields": {"image": "emoji:)" + apples +
+         R"("}}]}]})";
+}();
+
 // Each text holds one mistake, reported exactly once and precisely.
 const ErrorCase kErrorCases[] = {
     {"UnknownType", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
@@ -328,6 +340,8 @@ const ErrorCase kErrorCases[] = {
     {"ObjectsNotAList", R"({"objects": 5})", "", "", "objects", "expected a list of objects, got number 5"},
     {"FieldsNotAnObject", R"({"objects": [{"name": "A", "components": [{"type": "Piece", "fields": []}]}]})", "", "A",
      "Piece", "expected an object of field values"},
+    {"NestedTooDeep", kDeepNesting.c_str(), "", "", "", "nested deeper than 256 levels", 1, 10 + 256},
+    {"EmojiTooLong", kLongEmoji.c_str(), "", "A", "Piece.image", "an emoji sprite is a single emoji"},
 };
 
 class SceneErrorTest : public SceneLoaderTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -408,6 +422,8 @@ class SceneReadAheadLoadTest : public SceneLoaderTest {
     fs::copy(fs::path(GLYPH_TEST_DATA_DIR) / "scenes", dir / "scenes", fs::copy_options::recursive);
     write("scenes/errors/includes_broken", R"({"objects": [{"name": "L", "include": ["scenes/errors/broken"]}]})");
     write("scenes/errors/includes_missing", R"({"include": ["scenes/levels/level_a", "scenes/nothing_here"]})");
+    write("scenes/errors/includes_deep", R"({"objects": [{"name": "L", "include": ["scenes/errors/deep"]}]})");
+    write("scenes/errors/deep", kDeepNesting);
   }
 
   void write(const std::string& path, const std::string& text) const {
@@ -458,19 +474,18 @@ TEST_P(SceneReadAheadSameOutcome, BuildsAndRefusesExactlyAsReadingTheFilesItself
   EXPECT_EQ(describe(copyLoader.load(scene)), direct);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneReadAheadSameOutcome,
-                         ::testing::Combine(::testing::Values("scenes/game", "scenes/board", "scenes/templates/field",
-                                                              "scenes/errors/four_mistakes", "scenes/errors/cycle_a",
-                                                              "scenes/errors/includes_broken",
-                                                              "scenes/errors/includes_missing", "scenes/no_such_scene"),
-                                            ::testing::Values(Ahead::Done, Ahead::JustStarted, Ahead::NoWorker)),
-                         [](const auto& each) {
-                           std::string name = fs::path(std::get<0>(each.param)).filename().string();
-                           const Ahead a = std::get<1>(each.param);
-                           return name + (a == Ahead::Done          ? "_Done"
-                                          : a == Ahead::JustStarted ? "_JustStarted"
-                                                                    : "_NoWorker");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SceneReadAheadSameOutcome,
+    ::testing::Combine(::testing::Values("scenes/game", "scenes/board", "scenes/templates/field",
+                                         "scenes/errors/four_mistakes", "scenes/errors/cycle_a",
+                                         "scenes/errors/includes_broken", "scenes/errors/includes_missing",
+                                         "scenes/errors/includes_deep", "scenes/no_such_scene"),
+                       ::testing::Values(Ahead::Done, Ahead::JustStarted, Ahead::NoWorker)),
+    [](const auto& each) {
+      std::string name = fs::path(std::get<0>(each.param)).filename().string();
+      const Ahead a = std::get<1>(each.param);
+      return name + (a == Ahead::Done ? "_Done" : a == Ahead::JustStarted ? "_JustStarted" : "_NoWorker");
+    });
 
 TEST_F(SceneReadAheadLoadTest, AFileThatLooksUnchangedIsBuiltAsReadAhead) {
   readAhead("scenes/game").waitUntilRead();

@@ -1,8 +1,10 @@
 #include "platform/store/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "tests/support/temp_dir.h"
 
@@ -95,6 +97,45 @@ TEST_F(SettingsTest, MalformedFileIsReportedWithItsPlaceAndIgnored) {
     EXPECT_EQ(capture_.lines().front().level, LogLevel::Warning);
     std::string expected = player.string() + (c.place ? c.place : "");
     EXPECT_TRUE(capture_.contains(expected)) << capture_.lines().front().text;
+  }
+}
+
+// Files a player's machine may hold under the override's name: each is
+// refused with a line naming it, at once, and the game's values stay.
+TEST_F(SettingsTest, AnOverrideThatIsNoSaneFileIsRefusedAtOnce) {
+  auto game = write("game.json", R"({"store_id_ios": "111", "ads": {"app_id": "a"}})");
+  const std::filesystem::path player = dir_ / "settings.json";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      // Merging would recurse once per level and overflow the stack.
+      {"100,000 nested lists",
+       [&] { write("settings.json", "{\"ads\": " + std::string(100000, '[') + std::string(100000, ']') + "}"); },
+       ":1:"},
+      {"deep nesting under a key nobody reads",
+       [&] { write("settings.json", "{\n \"_x\": " + std::string(300, '{') + std::string(300, '}') + "}"); }, ":2:"},
+      // Opening a pipe with no writer would block the start for ever.
+      {"a named pipe", [&] { ASSERT_EQ(mkfifo(player.c_str(), 0644), 0); }, "not a regular file"},
+      // Read until memory runs out.
+      {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", player); },
+       "not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directory(player); }, "a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    capture_.clear();
+    std::filesystem::remove_all(player);
+    c.make();
+    Settings settings = Settings::load(game, player, log_);
+    EXPECT_EQ(settings.getString("store_id_ios", ""), "111");
+    EXPECT_EQ(settings.getString("/ads/app_id", ""), "a");
+    ASSERT_EQ(capture_.lines().size(), 1u);
+    EXPECT_EQ(capture_.lines().front().level, LogLevel::Warning);
+    EXPECT_TRUE(capture_.contains(player.string())) << capture_.lines().front().text;
+    EXPECT_TRUE(capture_.contains(c.said)) << capture_.lines().front().text;
   }
 }
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -221,6 +223,140 @@ TEST_F(SqliteStoreTest, UnusablePlaceFallsBackToMemory) {
   store.setInt("glyph_game_score", 30);
   EXPECT_EQ(store.getInt("glyph_game_score", 0), 30);
   EXPECT_TRUE(asideFiles().empty());
+}
+
+// A place that cannot be used for a reason that may pass is no damage: the
+// file is left where it is, and the run keeps its values in memory and says
+// that progress will not be kept.
+TEST_F(SqliteStoreTest, APlaceThatCannotBeOpenedIsLeftWhereItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+      {"a named pipe", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    capture_.clear();
+    c.make(file());
+    {
+      SqliteStore store(file(), log_);
+      EXPECT_FALSE(store.persistent());
+      EXPECT_TRUE(capture_.contains("progress will not be kept"));
+      store.setInt("glyph_game_score", 30);
+      EXPECT_EQ(store.getInt("glyph_game_score", 0), 30);
+      EXPECT_NE(store.progressNotKept(), "");
+    }
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(std::filesystem::exists(file()));
+    std::filesystem::remove(file());
+  }
+}
+
+// Runs body in a child process that cannot write the store's folder, even
+// when the tests run as root; the child's exit status is the number of
+// failed checks, 0 when all held.
+int inReadOnlyChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyStoreIsPlayedOnFromMemoryWithItsProgress) {
+  const std::filesystem::path folder = dir_ / "data";
+  const std::filesystem::path path = folder / SqliteStore::kFileName;
+  {
+    SqliteStore store(path, log_);
+    store.setInt("glyph_game_score", 40);
+    store.setInt("glyph_level_id_show", 5);
+  }
+  // Anyone may look, no one may write.
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms(0755));
+  std::filesystem::permissions(path, std::filesystem::perms(0444));
+  std::filesystem::permissions(folder, std::filesystem::perms(0555));
+  const std::string before = readFile(path);
+
+  const int failed = inReadOnlyChild([&] {
+    Log log;
+    log.setEchoToStderr(false);
+    LogCapture capture(log);
+    SqliteStore store(path, log);
+    int failures = 0;
+    failures += store.getInt("glyph_game_score", 0) != 40;
+    failures += store.getInt("glyph_level_id_show", 1) != 5;
+    store.setInt("glyph_game_score", 50);  // played on in memory
+    failures += store.getInt("glyph_game_score", 0) != 50;
+    failures += store.persistent();
+    failures += !capture.contains("progress will not be kept");
+    failures += store.progressNotKept().empty();
+    return failures;
+  });
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(readFile(path), before) << "the file is left as it was";
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+// Another program holds the write lock: every write fails, each cause is
+// logged once, the run knows its progress was not kept, and writes go
+// through again once the lock is gone.
+TEST_F(SqliteStoreTest, WritesRefusedByALockAreCountedAndLoggedOnce) {
+  SqliteStore store(file(), log_);
+  store.setInt("glyph_game_score", 10);
+  EXPECT_EQ(store.progressNotKept(), "");
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 0; i < 20; ++i) store.setInt("glyph_game_score", 20 + i);
+  store.remove("glyph_game_score");
+  EXPECT_EQ(store.getInt("glyph_game_score", 0), 10) << "reads still see what was kept";
+  EXPECT_EQ(capture_.count("cannot write"), 1u);
+  EXPECT_EQ(capture_.count("cannot remove"), 0u) << "the same cause is said once";
+  EXPECT_NE(store.progressNotKept().find("21 writes"), std::string::npos) << store.progressNotKept();
+  EXPECT_NE(store.progressNotKept().find("locked"), std::string::npos) << store.progressNotKept();
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.setInt("glyph_game_score", 70);
+  SqliteStore reopened(file(), log_);
+  EXPECT_EQ(reopened.getInt("glyph_game_score", 0), 70);
+  EXPECT_NE(store.progressNotKept(), "") << "what failed earlier stays lost";
+}
+
+// A look at the store changes nothing, whatever state the file is in.
+TEST_F(SqliteStoreTest, ReadingOnlyNeverCreatesMovesOrWrites) {
+  {
+    SqliteStore missing(dir_ / "none/store.sqlite", log_, SqliteStore::Access::ReadOnly);
+    EXPECT_FALSE(missing.persistent());
+    EXPECT_EQ(missing.getInt("glyph_game_score", -1), -1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "none"));
+
+  writeFile(file(), "not a database\n");
+  {
+    SqliteStore damaged(file(), log_, SqliteStore::Access::ReadOnly);
+    EXPECT_FALSE(damaged.persistent());
+    EXPECT_TRUE(capture_.contains("cannot read"));
+  }
+  EXPECT_EQ(readFile(file()), "not a database\n");
+  EXPECT_TRUE(asideFiles().empty());
+
+  std::filesystem::remove(file());
+  {
+    SqliteStore store(file(), log_);
+    store.setInt("glyph_game_score", 30);
+  }
+  SqliteStore look(file(), log_, SqliteStore::Access::ReadOnly);
+  EXPECT_TRUE(look.persistent());
+  EXPECT_EQ(look.getInt("glyph_game_score", 0), 30);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST(PointerRouter, IgnoresWhatIsInactiveHiddenOrNotATarget) {
       {"untouched", [](SceneObject&) {}, {"child", "target", "floor"}},
       {"inactive object", [](SceneObject& t) { t.setActive(false); }, {"floor"}},
       {"inactive parent", [](SceneObject& t) { t.parent()->setActive(false); }, {"floor"}},
-      {"not catching the pointer", [](SceneObject& t) { t.get<UiRect>()->setCatchesPointer(false); }, {"child", "floor"}},
+      {"not catching the pointer",
+       [](SceneObject& t) { t.get<UiRect>()->setCatchesPointer(false); },
+       {"child", "floor"}},
       {"image disabled", [](SceneObject& t) { t.get<UiImage>()->setEnabled(false); }, {"child", "floor"}},
       {"scaled to zero",
        [](SceneObject& t) {
@@ -160,6 +162,28 @@ TEST_F(ButtonTest, ALabelPressesItsButtonAndAPanelOnTopBlocksIt) {
   ui.box(*ui.canvasObject, "cover", 300, 300);
   run({{Phase::Tap, {300, 300}}});
   EXPECT_EQ(clicks, 1);
+}
+
+// A level asks on every frame, with thousands of objects in the world: the
+// world is walked once a frame, not per question, and a page a click opens
+// counts at once.
+TEST_F(ButtonTest, TheWorldIsWalkedOncePerFrameAndAgainAfterAClick) {
+  SceneObject& board = ui.world.create("board");
+  for (int i = 0; i < 20000; ++i) board.createChild("tile");
+  SceneObject& page = ui.box(*ui.canvasObject, "page", 500, 500);
+  page.setActive(false);
+  button->addListener([&] { page.setActive(true); });
+
+  run({{Phase::Hold, {900, 100}}});
+  const long before = ui.events.listBuilds();
+  for (int i = 0; i < 1000; ++i) EXPECT_FALSE(ui.events.isPointerOverUi(UiWorld::px(500, 500)));
+  EXPECT_LE(ui.events.listBuilds() - before, 1);
+
+  run({{Phase::Tap, {300, 300}}});
+  EXPECT_TRUE(ui.events.isPointerOverUi(UiWorld::px(500, 500))) << "the page the click opened";
+  page.setActive(false);
+  run({{Phase::Hold, {900, 100}}});
+  EXPECT_FALSE(ui.events.isPointerOverUi(UiWorld::px(500, 500))) << "closed before the next frame";
 }
 
 TEST_F(ButtonTest, ShrinksWhileHeldOverIt) {
