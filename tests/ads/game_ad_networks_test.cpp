@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "ads/ad_networks.h"
-#include "core/game_session.h"
+#include "app/game/game_session.h"
 #include "platform/adsim/ad_simulation.h"
 #include "platform/runtime/engine.h"
 #include "tests/support/temp_dir.h"

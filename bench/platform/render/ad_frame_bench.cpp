@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "bench/platform/render/frame_bench.h"
-#include "core/game_session.h"
+#include "app/game/game_session.h"
 #include "platform/adsim/ad_simulation.h"
 #include "platform/runtime/engine.h"
 
