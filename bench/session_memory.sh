@@ -34,7 +34,8 @@ peak_of() {
 
 first=$(peak_of 1)
 long=$(peak_of "$levels")
-held=$(sed -n 's/.*textures: \([0-9]* held, [0-9]* bytes\).*/\1/p' "$work/err-$levels" | tail -n 1)
+# The texture report is on the log in the data directory.
+held=$(sed -n 's/.*textures: \([0-9]* held, [0-9]* bytes\).*/\1/p' "$work/data-$levels/glyph.log" | tail -n 1)
 awk -v first="$first" -v long="$long" -v levels="$levels" -v held="$held" 'BEGIN {
   ratio = long / first
   printf "peak memory after 1 level: %.1f MB; after %d levels: %.1f MB; ratio %.2f (target <= 1.50)\n",
