@@ -105,9 +105,8 @@ bool CrossPromo::ShowCrossPromo(eng::UiRect* container) {
 
   const glyph::PromoFile promo = *PromoFile;
   CrossPromoPanel* panel = shown.get<CrossPromoPanel>();
-  std::optional<std::filesystem::path> clip;
-  if (CrossPromoService* service = CrossPromoService::Instance()) clip = service->GetVideo(promo);
-  panel->Show(promo, clip);
+  CrossPromoService* service = CrossPromoService::Instance();
+  panel->Show(promo, service ? service->GetVideo(promo) : nullptr);
   eng::Weak<CrossPromo> self = weakAs<CrossPromo>();
   panel->OnClick = [self] {
     if (CrossPromo* controller = self.get()) controller->HandleClick();

@@ -1,18 +1,49 @@
 #include "ads/cross_promo_panel.h"
 
 #include "platform/resources/reference_remap.h"
+#include "platform/scene/services.h"
+#include "platform/time/clock.h"
+#include "platform/ui/ui_live_picture.h"
 #include "platform/ui/ui_text.h"
 
 namespace glyph {
 
-void CrossPromoPanel::Show(const PromoFile& promo, const std::optional<std::filesystem::path>&) {
+CrossPromoPanel::~CrossPromoPanel() = default;
+
+void CrossPromoPanel::Show(const PromoFile& promo, std::unique_ptr<eng::ClipPlayer> clip) {
   if (eng::UiText* label = Name.get()) label->setText(promo.gameName);
+  clip_ = std::move(clip);
+  if (clip_) {
+    clip_->setLooping(true);
+    clip_->setSpeed(kPlaybackSpeed);
+    startedAt_ = now();
+    present();
+  } else if (eng::UiLivePicture* surface = player.get()) {
+    surface->clear();
+  }
 }
 
 void CrossPromoPanel::InstallClick() {
   if (OnClick) OnClick();
 }
 
-void CrossPromoPanel::remapReferences(const eng::CloneMap& map) { eng::remapFields(map, Name); }
+// Real time, as a video plays: it keeps moving while the game's time scale
+// holds the board still.
+double CrossPromoPanel::now() const {
+  const eng::Clock* clock = world() ? services().find<eng::Clock>() : nullptr;
+  return clock ? clock->realTimeSinceStartup() : 0;
+}
+
+void CrossPromoPanel::update() {
+  if (clip_ && clip_->showAt(now() - startedAt_)) present();
+}
+
+void CrossPromoPanel::present() {
+  eng::UiLivePicture* surface = player.get();
+  if (!surface || !clip_) return;
+  surface->setPixels(clip_->width(), clip_->height(), &clip_->picture().data()->r);
+}
+
+void CrossPromoPanel::remapReferences(const eng::CloneMap& map) { eng::remapFields(map, Name, player); }
 
 }  // namespace glyph

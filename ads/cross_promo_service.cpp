@@ -6,8 +6,14 @@
 #include "platform/runtime/random_seeds.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/video/video_decoder.h"
 
 namespace glyph {
+
+CrossPromoService::CrossPromoService() = default;
+CrossPromoService::CrossPromoService(const CrossPromoService& other)
+    : ComponentOf(other), Promos(other.Promos), TotalWeight(other.TotalWeight), OnReady(other.OnReady) {}
+CrossPromoService::~CrossPromoService() = default;
 
 CrossPromoService& CrossPromoService::Instance(eng::World& world) {
   if (CrossPromoService* live = instance_.get()) return *live;
@@ -90,11 +96,24 @@ void CrossPromoService::LoadNext() {
   if (OnReady) OnReady(next);
 }
 
-std::optional<std::filesystem::path> CrossPromoService::GetVideo(const PromoFile& promo) const {
-  if (promo.videoUrl.empty()) return std::nullopt;
-  auto* resources = services().find<eng::Resources>();
-  if (!resources) return std::nullopt;
-  return resources->clipPath(std::string(kVideoFolder) + promo.videoUrl);
+eng::VideoDecoder* CrossPromoService::decoder() {
+  if (!world()) return nullptr;
+  if (auto* shared = services().find<eng::VideoDecoder>()) return shared;
+  if (!decoder_) {
+    auto* resources = services().find<eng::Resources>();
+    eng::Log* log = services().find<eng::Log>();
+    if (!resources || !log) return nullptr;
+    decoder_ = std::make_unique<eng::VideoDecoder>(*resources, *log);
+  }
+  return decoder_.get();
+}
+
+std::unique_ptr<eng::ClipPlayer> CrossPromoService::GetVideo(const PromoFile& promo) {
+  if (promo.videoUrl.empty()) return nullptr;
+  eng::VideoDecoder* videos = decoder();
+  if (!videos) return nullptr;
+  std::string why;
+  return videos->open(std::string(kVideoFolder) + promo.videoUrl, why);
 }
 
 }  // namespace glyph

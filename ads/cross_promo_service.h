@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -17,8 +17,10 @@
 #include "platform/scene/weak.h"
 
 namespace eng {
+class ClipPlayer;
+class VideoDecoder;
 class World;
-}
+}  // namespace eng
 
 namespace glyph {
 
@@ -41,9 +43,11 @@ class CrossPromoService : public eng::ComponentOf<CrossPromoService> {
   // Picks the next promotion and hands it to OnReady.
   void LoadNext();
   std::optional<PromoFile> RandomGet();
-  // The promotion's clip file; empty (and the panel plays nothing) when it
-  // names none or the clip is not packaged.
-  std::optional<std::filesystem::path> GetVideo(const PromoFile& promo) const;
+  // The promotion's clip "Video/" + videoUrl, opened through the world's
+  // video decoder (or the service's own when the world offers none); null,
+  // and the panel plays nothing, when it names none or the clip cannot be
+  // opened (the decoder says why, once).
+  std::unique_ptr<eng::ClipPlayer> GetVideo(const PromoFile& promo);
 
   // The catalogue's rules, on plain data.
   // Removes the first entry of this package, only that one: a second is a
@@ -56,6 +60,11 @@ class CrossPromoService : public eng::ComponentOf<CrossPromoService> {
   // walk ends below r.
   static std::optional<std::size_t> PickByWeight(const std::vector<PromoFile>& promos, float r);
 
+  CrossPromoService();
+  // A copy has the catalogue but not the decoder.
+  CrossPromoService(const CrossPromoService& other);
+  ~CrossPromoService() override;
+
   // Replaces the catalogue, for a world that is not given the packaged one.
   void setPromos(std::vector<PromoFile> promos);
 
@@ -65,8 +74,10 @@ class CrossPromoService : public eng::ComponentOf<CrossPromoService> {
 
  private:
   void loadCatalogue();
+  eng::VideoDecoder* decoder();
 
   std::mt19937 random_;
+  std::unique_ptr<eng::VideoDecoder> decoder_;  // only when the world has none
   inline static eng::Weak<CrossPromoService> instance_;
 };
 

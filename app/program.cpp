@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -188,9 +189,12 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   std::unique_ptr<eng::SdlSession> session;
   std::unique_ptr<eng::Window> window;
   if (!plan.headless) {
+    eng::nameApplication(kAppId);
     session = eng::SdlSession::open(eng::SdlSession::Video::On, log);
     eng::WindowSettings windowSettings;
     windowSettings.place = readWindowPlace(engine.store());
+    if (std::filesystem::is_regular_file(assets / kWindowIconFile))
+      windowSettings.icon = eng::loadImageFile(assets / kWindowIconFile, log);
     if (session) window = eng::Window::open(windowSettings, log);
     if (!window) {
       plan.headless = true;
@@ -275,12 +279,17 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     autoplay = std::make_unique<autoplay::AutoplayRun>(engine, run, out);
   }
 
-  eng::Renderer renderer(target, {assets, eng::FontFiles::systemDefaults(), data.path() / "cache"}, log);
+  const float pictureMegabytes =
+      engine.settings().getFloat("picture_budget_mb", static_cast<float>(eng::TextureCache::kDefaultBudget >> 20));
+  eng::Renderer renderer(target,
+                         {assets, eng::FontFiles::systemDefaults(), data.path() / "cache",
+                          static_cast<std::size_t>(std::clamp(pictureMegabytes, 1.0f, 4096.0f) * 1048576.0f)},
+                         log);
   FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
   int shotsWritten = 0;
   bool shotFailed = false;
   auto writeShot = [&](const std::filesystem::path& path) {
-    if (eng::savePng(target.capture(), path, log))
+    if (eng::savePng(target.capture(), path, log, eng::PngPacking::Fast))
       ++shotsWritten;
     else
       shotFailed = true;
@@ -345,7 +354,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
 
   const eng::TextureCache::Stats textures = renderer.textures().stats();
   log.info("textures: " + std::to_string(textures.textures) + " held, " + std::to_string(textures.bytes) +
-           " bytes of decoded pixels");
+           " bytes of decoded pixels, " + std::to_string(textures.evictions) + " let go to stay within the budget");
   if (plan.headless || shotsWritten > 0) {
     out << "glyph: ran " << frame << (frame == 1 ? " frame" : " frames") << (plan.headless ? " headless" : "");
     if (shotsWritten > 0) {

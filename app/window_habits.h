@@ -14,6 +14,11 @@
 
 namespace glyph {
 
+// The launcher entry's name (without ".desktop") and the window's icon in
+// the content, drawn with the launcher icons by tools/icons.sh.
+inline constexpr const char* kAppId = GLYPH_APP_ID;
+inline constexpr const char* kWindowIconFile = "icon.png";
+
 // What the habits need of a window: the program's eng::Window, or a stand-in.
 class WindowControls {
  public:

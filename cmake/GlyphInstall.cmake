@@ -18,7 +18,8 @@ set(_glyph_desktop ${PROJECT_SOURCE_DIR}/app/desktop)
 
 # The content's place seen from the program's folder, for the program to find.
 file(RELATIVE_PATH _glyph_assets_from_bin /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_DATADIR}/glyph)
-target_compile_definitions(glyph_app PRIVATE GLYPH_INSTALLED_ASSETS="${_glyph_assets_from_bin}")
+target_compile_definitions(glyph_app PRIVATE GLYPH_INSTALLED_ASSETS="${_glyph_assets_from_bin}"
+                                            PUBLIC GLYPH_APP_ID="${GLYPH_APP_ID}")
 
 install(TARGETS glyph RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${GLYPH_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/glyph)
@@ -26,17 +27,20 @@ install(FILES ${_glyph_desktop}/${GLYPH_APP_ID}.desktop DESTINATION ${CMAKE_INST
 install(DIRECTORY ${_glyph_desktop}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 configure_file(${_glyph_desktop}/${GLYPH_APP_ID}.metainfo.xml.in ${PROJECT_BINARY_DIR}/${GLYPH_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${GLYPH_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${_glyph_desktop}/glyph.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+configure_file(${_glyph_desktop}/glyph.6.in ${PROJECT_BINARY_DIR}/glyph.6 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/glyph.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package. Linked libraries are found by dpkg-shlibdeps; the ones
 # the program opens itself when first used, and the fonts it draws with, are
 # found here by asking dpkg which installed package holds each file, so that
 # the package names are those of the machine it is built on.
-set(GLYPH_RUNTIME_OPENED libcurl.so.4 libSDL2_mixer-2.0.so.0
-    CACHE STRING "Libraries the program opens at run time (sonames), for the package's dependencies")
+# The libraries the program opens at run time (their sonames, as the code
+# names them: the HTTP library, the sound mixer, the clip decoder), and the
+# other files it reads from the system (the fonts). tools/install_check.sh
+# fails when the code opens a library this list lacks.
+set(GLYPH_RUNTIME_OPENED libcurl.so.4 libSDL2_mixer-2.0.so.0 libogg.so.0 libtheoradec.so.1)
 set(GLYPH_RUNTIME_FILES /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
-    CACHE STRING "Other files the program reads from the system (the fonts), for the package's dependencies")
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)
 
 function(glyph_debian_package_of file out)
   set(${out} "" PARENT_SCOPE)

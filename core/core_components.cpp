@@ -13,6 +13,7 @@
 #include "platform/gfx/particle_burst.h"
 #include "platform/resources/component_registry.h"
 #include "platform/review/review_prompt.h"
+#include "platform/ui/ui_live_picture.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screens/finish.h"
@@ -61,7 +62,9 @@ void registerCoreComponents(eng::ComponentRegistry& registry) {
       .field("ratingPrompt", &GameManager::ratingPrompt);
 
   registry.component<VANTADManager>("VANTADManager");
-  registry.component<CrossPromoPanel>("CrossPromoPanel").field("Name", &CrossPromoPanel::Name);
+  registry.component<CrossPromoPanel>("CrossPromoPanel")
+      .field("Name", &CrossPromoPanel::Name)
+      .field("player", &CrossPromoPanel::player);
 }
 
 }  // namespace glyph

@@ -218,7 +218,8 @@ void GameManager::OnSuccess(bool isSpecial) {
   setScore(saturatingAdd(score(), kScorePerSuccess));
   if (finishEff) finishEff->play(true);
   if (auto* tweens = services().find<eng::Tweens>()) {
-    tweens->sequence(*this).appendInterval(kFinishDelaySuccess).onComplete([this, isSpecial] {
+    finishWait_.kill();
+    finishWait_ = tweens->sequence(*this).appendInterval(kFinishDelaySuccess).onComplete([this, isSpecial] {
       if (finishPage) finishPage->Show(true, LevelId_show(), isSpecial);
     });
   }
@@ -233,7 +234,8 @@ void GameManager::OnSuccess(bool isSpecial) {
 void GameManager::OnError() {
   if (music()) play("fail");
   if (auto* tweens = services().find<eng::Tweens>()) {
-    tweens->sequence(*this).appendInterval(kFinishDelayError).onComplete([this] {
+    finishWait_.kill();
+    finishWait_ = tweens->sequence(*this).appendInterval(kFinishDelayError).onComplete([this] {
       if (finishPage) finishPage->Show(false, LevelId_show(), false);
     });
   }
@@ -248,6 +250,8 @@ void GameManager::GoToLevel(int levelId, bool isSpecial) {
   if (VANTADManager* ads = VANTADManager::Instance) ads->HideCrossPromo();
   // A request still waiting for the result card must not open over the next level.
   if (ratingPrompt) ratingPrompt->cancelPending();
+  // Nor may the result page of the level being left.
+  finishWait_.kill();
   hintUseTime = 0;
   enterTimeStamp = now();
   const auto& list = isSpecial ? allSpecialLevels : allNormalLevels;

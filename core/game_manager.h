@@ -18,6 +18,7 @@
 #include "platform/scene/component.h"
 #include "platform/time/routine.h"
 #include "platform/time/routines.h"
+#include "platform/tween/tween.h"
 
 namespace eng {
 class KeyValueStore;
@@ -156,6 +157,9 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::Log* log() const;
 
   GameRng rng_{clockSeed()};
+  // The delay before the result page of the level just ended opens; a new
+  // level (a restart included) cancels it.
+  eng::Sequence finishWait_;
   // Stands in for a world without a store, so that the controller still runs.
   mutable std::unique_ptr<eng::MemoryStore> fallbackStore_;
 };

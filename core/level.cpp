@@ -14,6 +14,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
 
 namespace glyph {
 namespace {
@@ -43,8 +44,15 @@ void Level::Init(eng::SceneObject* fields, eng::LineStrip*, eng::SceneObject* ne
 void Level::DoTutor() {}
 
 void Level::StopTutor() {
+  // The board's tweens only: the interface is not the board, so a hint
+  // button sliding in or a page's animation goes on when the board is
+  // touched.
   if (world())
-    if (auto* tweens = services().find<eng::Tweens>()) tweens->killAll(false);
+    if (auto* tweens = services().find<eng::Tweens>())
+      tweens->killAllBut([](const eng::SceneObject& target) {
+        const auto* rect = target.get<eng::UiRect>();
+        return rect && rect->canvas();
+      });
   if (finger) finger->setActive(false);
   tutorSequ.kill(true);
   tutorSequ = {};

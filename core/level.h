@@ -46,8 +46,8 @@ class Level : public eng::Component {
   virtual void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger);
   // Shows the tutorial if it is still due (see tutorialDue).
   virtual void DoTutor();
-  // Stops every running tween of the game, hides the finger and ends the
-  // tutorial sequence.
+  // Stops every running tween of the board (all but the interface's, which
+  // lie under a canvas), hides the finger and ends the tutorial sequence.
   virtual void StopTutor();
   // Polls and handles the pointer for one frame.
   virtual void CheckInput();

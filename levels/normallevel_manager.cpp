@@ -194,6 +194,9 @@ TileDesp* NormallevelManager::tileAt(eng::Vec2 point) const {
 }
 
 void NormallevelManager::onPress(TileDesp& tile, eng::Vec3 at) {
+  // The stop below kills the board's tweens; tiles linked a moment ago would
+  // keep the size they had mid-bounce, so their bounces end at rest first.
+  completeBounces();
   StopTutor();
   vibrateSelection();
   breakLink(tile);
@@ -222,6 +225,15 @@ void NormallevelManager::onPress(TileDesp& tile, eng::Vec3 at) {
     band->setPoint(0, placeOf(tile));
     band->setPoint(1, at);
   }
+}
+
+void NormallevelManager::completeBounces() {
+  FieldController* field = currField.get();
+  auto* tweens = services().find<eng::Tweens>();
+  if (!field || !tweens) return;
+  for (const TilesContainer& column : field->AllTiles)
+    for (TileDesp* t : column.tiles)
+      if (t) tweens->complete(t->object(), false);
 }
 
 void NormallevelManager::onDrag(eng::Vec3 at) {

@@ -105,6 +105,8 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
 
   // --- the three phases of a frame's pointer ---
   void onPress(TileDesp& tile, eng::Vec3 at);
+  // Ends every tile's bounce at rest, without its callbacks.
+  void completeBounces();
   void onDrag(eng::Vec3 at);
   void onRelease();
   TileDesp* tileAt(eng::Vec2 point) const;

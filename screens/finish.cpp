@@ -364,7 +364,11 @@ void Finish::addProgress(int iq) {
   startCountUp(start, start + iq);
   setCurrIqProgress(start + iq);
   tweenBar(static_cast<float>(currIqProgress()) / 100.0f, kBarDelay, [self] {
-    if (Finish* page = self.get()) page->setLabel(page->currIqProgress());
+    // A count-up still running ends on the stored value itself (a +30 count
+    // outlasts the bar); written now, the label would jump ahead of it and
+    // then drop back.
+    Finish* page = self.get();
+    if (page && !page->countingUp()) page->setLabel(page->currIqProgress());
   });
 }
 
@@ -385,6 +389,11 @@ void Finish::startCountUp(int from, int to) {
     return;
   }
   fillNumberCor = r->start(*this, fillNumberTo(from, to, progressDesp));
+}
+
+bool Finish::countingUp() const {
+  const eng::Routines* r = routines();
+  return fillNumberCor && r && r->running(fillNumberCor);
 }
 
 void Finish::stopCountUp() {

@@ -98,6 +98,7 @@ class Finish : public eng::ComponentOf<Finish> {
   eng::Routine fillNumberTo(int currNum, int endNumber, eng::Weak<eng::UiText> numberLoader);
   void startCountUp(int from, int to);
   void stopCountUp();
+  bool countingUp() const;
   void showTitle();
   void setLabel(int percent);
   void finishBarTweens();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the launcher icon (the scene app/desktop/icon.json) with the game's
 # own renderer at every size the desktop icon themes look for, into
-# app/desktop/icons/hicolor/<N>x<N>/apps/, where the install step takes them.
+# app/desktop/icons/hicolor/<N>x<N>/apps/, where the install step takes them,
+# and the window's own icon into the content (assets/icon.png).
 #
 #   tools/icons.sh            # builds tools/draw_icon in build/ if needed
 #   tools/icons.sh OUT_DIR    # writes the hicolor tree elsewhere
@@ -21,3 +22,7 @@ for side in 16 22 24 32 48 64 128 256 512; do
   "$root/build/tools/draw_icon" "$root/app/desktop/icon.json" "$side" "$dir/$id.png" 2>/dev/null
   echo "icons: $dir/$id.png"
 done
+if [ -z "${1:-}" ]; then
+  cp "$out/hicolor/64x64/apps/$id.png" "$root/assets/icon.png"
+  echo "icons: $root/assets/icon.png"
+fi

@@ -67,8 +67,22 @@ expect_files "$work/packaged.txt"
 echo "install check: $(basename "$deb") installs $(wc -l <"$work/packaged.txt") paths under /usr"
 depends="$(dpkg-deb -f "$deb" Depends)"
 for dep in $(echo "$depends" | sed 's/([^)]*)//g; s/,/ /g'); do
-  dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q "install ok installed" ||
+  [ "$(dpkg-query -W -f='${Status}' "$dep" 2>/dev/null)" = "install ok installed" ] ||
     fail "the package depends on $dep, which is not a package installed here"
 done
 echo "install check: depends on $depends"
+# Every library the code opens itself (a soname in a string) must come with
+# the package: its package is among the dependencies.
+soname_pattern='"lib[A-Za-z0-9_+.-]+\.so\.[0-9]+"'
+for soname in $(cd "$root" && grep -rhE "$soname_pattern" --include='*.h' --include='*.cpp' \
+  platform app core ads analytics infra levels screens | sed '/^ *\/\//d' | grep -oE "$soname_pattern" | tr -d '"' | sort -u); do
+  file="$(ldconfig -p | awk -v n="$soname" '$1 == n && !found { print $NF; found = 1 }')"
+  [ -n "$file" ] || fail "the code opens $soname, which this machine does not have"
+  real="$(realpath "$file")"
+  # Debian's merged /usr lists some files under their /lib path.
+  owner="$( (dpkg-query -S "$real" || dpkg-query -S "${real#/usr}") 2>/dev/null | sed -n '1s/:.*//p')"
+  [ -n "$owner" ] || fail "no installed package holds $soname ($file)"
+  [[ ", $depends," == *[\ ,]"$owner"[\ ,\(]* ]] ||
+    fail "the code opens $soname, but the package does not depend on $owner (add it to GLYPH_RUNTIME_OPENED in cmake/GlyphInstall.cmake)"
+done
 run_installed "$scratch/usr/bin/glyph"

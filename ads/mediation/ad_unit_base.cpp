@@ -31,6 +31,7 @@ void ADUnitBase::LoadAd() {
   isAvaiable_ = false;
   loadStartedAt_ = ADUtil::realtimeSinceStartup();
   ++loads_;
+  ++load_;
 }
 
 void ADUnitBase::RebuildRawUnit() {}
@@ -80,12 +81,13 @@ void ADUnitBase::Request(bool isBackUp, std::int64_t gameName) {
 
 void ADUnitBase::post(UnitEvent event, std::string text) {
   std::weak_ptr<Link> weak = link_;
-  ADUtil::RunOnMain([weak, event, text = std::move(text)] {
-    if (std::shared_ptr<Link> link = weak.lock()) link->unit->take(event, text);
+  const std::uint64_t load = load_.load();
+  ADUtil::RunOnMain([weak, event, text = std::move(text), load] {
+    if (std::shared_ptr<Link> link = weak.lock()) link->unit->take(event, text, load);
   });
 }
 
-void ADUnitBase::take(UnitEvent event, const std::string& text) {
+void ADUnitBase::take(UnitEvent event, const std::string& text, std::uint64_t load) {
   if (disposed_) return;
   const double now = ADUtil::realtimeSinceStartup();
   const double loadSec = now - loadStartedAt_;
@@ -96,13 +98,12 @@ void ADUnitBase::take(UnitEvent event, const std::string& text) {
   record.group = info_.group;
   switch (event) {
     case UnitEvent::Loaded:
-      // A unit on screen cannot hold a second ad; the network will load again.
-      if (showing_) return;
       // Late loads (after a time-out) and loads the network began itself
-      // (banner refreshes) still leave a ready ad.
+      // (banner refreshes) still count. A unit on screen (a banner that
+      // refreshed) stays unavailable: its ad is the one being shown.
       record.loadSec = loading_ ? loadSec : -1.0;
       loading_ = false;
-      isAvaiable_ = true;
+      if (!showing_) isAvaiable_ = true;
       ++fills_;
       record.strEvent = "ad_loaded";
       break;
@@ -115,7 +116,7 @@ void ADUnitBase::take(UnitEvent event, const std::string& text) {
       record.reason = text;
       break;
     case UnitEvent::LoadTimeOut:
-      if (!loading_) return;  // answered meanwhile
+      if (!loading_ || load != load_) return;  // answered meanwhile, or meant for an earlier load
       record.loadSec = loadSec;
       loading_ = false;
       isAvaiable_ = false;

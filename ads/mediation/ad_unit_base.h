@@ -92,7 +92,7 @@ class ADUnitBase {
   };
 
   void post(UnitEvent event, std::string text);
-  void take(UnitEvent event, const std::string& text);
+  void take(UnitEvent event, const std::string& text, std::uint64_t load);
 
   ADUnitInfo info_;
   std::string strCh_;
@@ -103,6 +103,9 @@ class ADUnitBase {
   std::atomic<bool> isAvaiable_{false};
   std::atomic<bool> loading_{false};
   std::atomic<bool> disposed_{false};
+  // Counts loads, so that a time-out meant for an earlier load cannot end a
+  // later one.
+  std::atomic<std::uint64_t> load_{0};
   double loadStartedAt_ = 0;
   std::int64_t game_ = -1;
   std::int64_t fills_ = 0;

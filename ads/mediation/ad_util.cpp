@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "ads/mediation/ad_trader.h"
+
 namespace glyph {
 namespace {
 
@@ -65,6 +67,7 @@ float ADUtil::BannerBottomPosInDp() {
 
 void ADUtil::FeedClock(double realtimeSinceStartup) {
   if (realtimeSinceStartup > realtime_) realtime_ = realtimeSinceStartup;
+  ADTrader::inst.Tick();
 }
 
 void ADUtil::RunOnMain(MainAction action) {

@@ -99,7 +99,7 @@ eng::RgbaImage ContactSheet::compose(const std::string& heading, eng::Log& log) 
 }
 
 bool ContactSheet::save(const std::filesystem::path& file, const std::string& heading, eng::Log& log) const {
-  return eng::savePng(compose(heading, log), file, log);
+  return eng::savePng(compose(heading, log), file, log, eng::PngPacking::Fast);
 }
 
 }  // namespace glyph::autoplay

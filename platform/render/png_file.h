@@ -11,10 +11,18 @@
 
 namespace eng {
 
+// How hard the writer works at making the file small; both are lossless.
+// A working picture (the last frame, a frame every so often, the contact
+// sheet) is written for speed: on a frame of flat colours and soft glows it
+// is a few times larger and many times quicker to write. A picture that is
+// kept (a reference image) is packed as small as the library's defaults do.
+enum class PngPacking { Small, Fast };
+
 // False, with a log line naming the file, when it cannot be written (the
 // folder is created when missing). A file already there is replaced only by
 // a whole new picture: a failed write leaves it as it was.
-bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log);
+bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log,
+             PngPacking packing = PngPacking::Small);
 // Empty, with a log line naming the file and the reason, when it cannot be
 // read or is not a PNG picture.
 std::optional<RgbaImage> loadImageFile(const std::filesystem::path& path, Log& log);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "platform/gfx/line_strip.h"
 #include "platform/gfx/particle_burst.h"
@@ -84,7 +86,7 @@ Renderer::Renderer(RenderTarget& target, RendererSettings settings, Log& log)
       log_(log),
       fonts_(std::move(settings.fonts), log),
       textures_(target.sdlRenderer(), fonts_, std::move(settings.assetDir), log, target.softwareSurface() != nullptr,
-                std::move(settings.pictureCache)) {
+                std::move(settings.pictureCache), settings.pictureBudget) {
   SDL_SetRenderDrawBlendMode(target_.sdlRenderer(), SDL_BLENDMODE_BLEND);
 }
 
@@ -100,64 +102,121 @@ void Renderer::draw(const World& world) {
   }
   const WorldView view = camera ? WorldView::of(*camera, size) : WorldView::centred({}, kDefaultHalfHeight, size);
   collectDrawItems(world, items_);
-
-  // On a software frame the leading sprites are worked out first, so that
-  // the still layer can tell whether the bottom of the frame has changed.
-  SDL_Surface* frame = target_.softwareSurface();
   planned_.clear();
-  keys_.clear();
-  std::size_t restored = 0;  // leading keys (the backdrop's first) already in the frame
-  std::size_t keepAt = 0;
-  if (frame) {
-    const Backdrop* backdrop = backdropOf(camera);
-    keys_.push_back(backdropKey(camera, backdrop, size));
-    for (const DrawItem& item : items_) {
-      if (!item.sprite || item.line || item.particles) break;
-      planned_.push_back(planSprite(*item.sprite, view));
-      keys_.push_back(keyOf(planned_.back()));
-    }
-    SDL_RenderFlush(target_.sdlRenderer());
-    restored = still_.restore(keys_, *frame);
-    if (restored > 0) {
-      for (std::size_t i = 0; i + 1 < restored; ++i) stats_.sprites += planned_[i] ? 1 : 0;
-    } else {
-      keepAt = still_.runToKeep(keys_);
-      // A flat colour alone is cleared as fast as it is copied.
-      if (keepAt == 1 && !backdrop) keepAt = 0;
+  for (const DrawItem& item : items_)
+    planned_.push_back(item.sprite ? planSprite(*item.sprite, view) : std::optional<SpriteDraw>{});
+  ui_.rebuild(world, {static_cast<float>(size.width), static_cast<float>(size.height)});
+
+  pass_ = Pass::Describe;
+  damage_.begin(size);
+  drawScene(camera, view);
+  const FrameStats described = stats_;
+  const std::span<const SDL_Rect> regions = damage_.finish(repaintAll_);
+  repaintAll_ = false;
+  changed_ = !regions.empty();
+  if (changed_) {
+    SDL_Surface* frame = target_.softwareSurface();
+    regions_.assign(regions.begin(), regions.end());
+    clipless_ = !frame || (regions_.size() == 1 && regions_[0].w == size.width && regions_[0].h == size.height);
+    pass_ = Pass::Paint;
+    drawScene(camera, view);
+    if (!clipless_) {
+      SDL_RenderFlush(target_.sdlRenderer());
+      SDL_RenderSetClipRect(target_.sdlRenderer(), nullptr);
+      SDL_SetClipRect(frame, nullptr);
     }
   }
-  if (restored == 0) drawBackdrop(camera, view);
-  auto keepStill = [&](std::size_t count) {
-    if (keepAt != count) return;
-    SDL_RenderFlush(target_.sdlRenderer());
-    still_.keep(keys_, count, *frame);
-  };
-  keepStill(1);
-  for (std::size_t i = restored > 0 ? restored - 1 : 0; i < items_.size(); ++i) {
+  pass_ = Pass::Paint;
+  stats_ = described;
+}
+
+void Renderer::drawScene(const Camera* camera, const WorldView& view) {
+  drawBackdrop(camera, view);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& item = items_[i];
-    if (i < planned_.size()) {
-      if (planned_[i]) drawPlanned(*planned_[i]);
-    } else if (item.sprite) {
-      if (const auto plan = planSprite(*item.sprite, view)) drawPlanned(*plan);
-    }
+    if (planned_[i]) drawPlanned(*planned_[i]);
     if (item.line) drawLine(*item.line, view);
     if (item.particles) drawParticles(*item.particles, view);
-    keepStill(i + 2);
   }
-  drawUi(world);
+  drawUi();
 }
 
 void Renderer::present() {
-  target_.present();
+  if (changed_) target_.present();
   textures_.endFrame();
   live_.endFrame();
+}
+
+namespace {
+
+// What a key says a drawing is.
+enum KeyKind : std::uint32_t { kRectKey = 1, kClearKey, kCopyKey, kTurnedKey, kMeshKey, kLiveKey };
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+void Renderer::keyStart(std::uint32_t kind) {
+  key_.clear();
+  key_.push_back(kind);
+}
+
+void Renderer::keyAdd(float v) { key_.push_back(std::bit_cast<std::uint32_t>(v)); }
+
+void Renderer::keyAdd(const SDL_Rect& r) {
+  key_.insert(key_.end(), {static_cast<std::uint32_t>(r.x), static_cast<std::uint32_t>(r.y),
+                           static_cast<std::uint32_t>(r.w), static_cast<std::uint32_t>(r.h)});
+}
+
+void Renderer::keyAdd(const CachedTexture& picture) {
+  const std::uint64_t revision = textures_.revision(picture);
+  key_.insert(key_.end(), {static_cast<std::uint32_t>(picture.id), static_cast<std::uint32_t>(picture.id >> 32),
+                           static_cast<std::uint32_t>(revision), static_cast<std::uint32_t>(revision >> 32)});
+}
+
+bool Renderer::described(const SDL_Rect& bounds, bool wholeOnly) {
+  if (pass_ != Pass::Describe) return false;
+  damage_.add(bounds, wholeOnly, key_);
+  return true;
+}
+
+template <class Paint>
+void Renderer::paintClipped(const SDL_Rect& bounds, Paint&& paint) {
+  if (clipless_) {
+    paint();
+    return;
+  }
+  SDL_Renderer* r = target_.sdlRenderer();
+  SDL_Surface* frame = target_.softwareSurface();
+  for (const SDL_Rect& region : regions_) {
+    if (!overlaps(region, bounds)) continue;
+    // What SDL has queued is drawn under the clip it was queued with.
+    SDL_RenderFlush(r);
+    SDL_RenderSetClipRect(r, &region);
+    SDL_SetClipRect(frame, &region);
+    paint();
+    SDL_RenderFlush(r);
+  }
 }
 
 void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint) {
   SDL_Renderer* r = target_.sdlRenderer();
   SDL_Surface* frame = target_.softwareSurface();
-  if (frame)
-    if (const CoverageShape* shape = textures_.shape(picture)) {
+  const CoverageShape* shape = frame ? textures_.shape(picture) : nullptr;
+  SDL_Surface* source =
+      frame && !shape && src.w == dst.w && src.h == dst.h ? textures_.blitSource(picture, packed(tint)) : nullptr;
+  keyStart(kCopyKey);
+  keyAdd(picture);
+  keyAdd(src);
+  keyAdd(dst);
+  keyAdd(packed(tint));
+  // SDL's scaled copies may reach a pixel past their rectangle.
+  const bool bySdl = !shape && !source;
+  if (described(bySdl ? SDL_Rect{dst.x - 1, dst.y - 1, dst.w + 2, dst.h + 2} : dst, bySdl)) return;
+  paintClipped(dst, [&] {
+    if (shape) {
       SDL_RenderFlush(r);
       if (src.w == dst.w && src.h == dst.h)
         fillShape(*frame, *shape, src, dst.x, dst.y, {tint.r, tint.g, tint.b, tint.a});
@@ -165,19 +224,54 @@ void Renderer::copy(const CachedTexture& picture, const SDL_Rect& src, const SDL
         fillShapeScaled(*frame, *shape, src, dst, {tint.r, tint.g, tint.b, tint.a});
       return;
     }
-  if (frame && src.w == dst.w && src.h == dst.h) {
-    if (SDL_Surface* source = textures_.blitSource(picture, packed(tint))) {
+    if (source) {
       // Straight onto the frame, after what the renderer has queued.
       SDL_RenderFlush(r);
       SDL_Rect from = src, to = dst;
       SDL_BlitSurface(source, &from, frame, &to);
       return;
     }
+    SDL_Texture* texture = textures_.texture(picture);
+    if (!texture) return;
+    setModulation(texture, tint);
+    SDL_RenderCopy(r, texture, &src, &dst);
+  });
+}
+
+void Renderer::drawTurned(const CachedTexture& picture, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                          const SDL_FPoint* centre, int flip, SDL_Color tint) {
+  keyStart(kTurnedKey);
+  keyAdd(picture);
+  keyAdd(src);
+  for (const float v : {dst.x, dst.y, dst.w, dst.h, static_cast<float>(angle)}) keyAdd(v);
+  keyAdd(centre ? centre->x : -1e9f);
+  keyAdd(centre ? centre->y : -1e9f);
+  keyAdd(flip);
+  keyAdd(packed(tint));
+  // Where the turned rectangle can reach, with a margin for SDL's rounding.
+  const float cx = centre ? dst.x + centre->x : dst.x + dst.w * 0.5f;
+  const float cy = centre ? dst.y + centre->y : dst.y + dst.h * 0.5f;
+  const double rad = angle * 3.14159265358979323846 / 180.0;
+  const float c = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+  float x0 = cx, y0 = cy, x1 = cx, y1 = cy;
+  for (const auto& [px, py] : {std::pair{dst.x, dst.y}, std::pair{dst.x + dst.w, dst.y},
+                               std::pair{dst.x, dst.y + dst.h}, std::pair{dst.x + dst.w, dst.y + dst.h}}) {
+    const float dx = px - cx, dy = py - cy;
+    const float x = cx + dx * c - dy * sn, y = cy + dx * sn + dy * c;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
   }
+  const int bx0 = static_cast<int>(std::floor(x0)) - 2, by0 = static_cast<int>(std::floor(y0)) - 2;
+  const SDL_Rect bounds{bx0, by0, static_cast<int>(std::ceil(x1)) + 2 - bx0, static_cast<int>(std::ceil(y1)) + 2 - by0};
+  if (described(bounds, true)) return;
   SDL_Texture* texture = textures_.texture(picture);
   if (!texture) return;
-  setModulation(texture, tint);
-  SDL_RenderCopy(r, texture, &src, &dst);
+  paintClipped(bounds, [&] {
+    setModulation(texture, tint);
+    SDL_RenderCopyExF(target_.sdlRenderer(), texture, &src, &dst, angle, centre, static_cast<SDL_RendererFlip>(flip));
+  });
 }
 
 const Backdrop* Renderer::backdropOf(const Camera* camera) {
@@ -185,43 +279,26 @@ const Backdrop* Renderer::backdropOf(const Camera* camera) {
   return backdrop && backdrop->enabled() ? backdrop : nullptr;
 }
 
-DrawKey Renderer::backdropKey(const Camera* camera, const Backdrop* backdrop, PixelSize size) {
-  const Color top = backdrop ? backdrop->top : camera ? camera->background : Color::black();
-  const Color bottom = backdrop ? backdrop->bottom : top;
-  const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
-  DrawKey key;
-  key.placement = {backdrop ? 1.0f : 0.0f, top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, width, height};
-  return key;
-}
-
-DrawKey Renderer::keyOf(const std::optional<SpriteDraw>& plan) {
-  DrawKey key;
-  if (!plan) return key;
-  const SpriteDraw& d = *plan;
-  key.picture = d.picture.id;
-  key.placement = {static_cast<float>(d.src.x),
-                   static_cast<float>(d.src.y),
-                   static_cast<float>(d.src.w),
-                   static_cast<float>(d.src.h),
-                   d.dst.x,
-                   d.dst.y,
-                   d.dst.w,
-                   d.dst.h,
-                   static_cast<float>(d.angle),
-                   static_cast<float>(d.flip),
-                   d.centre.x,
-                   d.centre.y};
-  key.tint = packed(d.tint);
-  return key;
-}
-
 void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
   SDL_Renderer* r = target_.sdlRenderer();
   const Backdrop* backdrop = backdropOf(camera);
   if (!backdrop) {
     const SDL_Color c = toSdl(camera ? camera->background : Color::black());
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
+    const SDL_Rect all{0, 0, view.target.width, view.target.height};
+    SDL_Surface* frame = target_.softwareSurface();
+    keyStart(kClearKey);
+    keyAdd(packed(c));
+    if (described(all, !frame)) return;
+    // A clear ignores the clip; a fill of the surface keeps to it.
+    paintClipped(all, [&] {
+      if (frame) {
+        SDL_RenderFlush(r);
+        SDL_FillRect(frame, nullptr, SDL_MapRGBA(frame->format, c.r, c.g, c.b, c.a));
+        return;
+      }
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+      SDL_RenderClear(r);
+    });
     return;
   }
 
@@ -281,10 +358,8 @@ std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteView& rende
 void Renderer::drawPlanned(const SpriteDraw& d) {
   if (std::fmod(std::fabs(d.angle), 360.0) < 1e-3 && d.flip == 0) {
     copy(d.picture, d.src, wholePixels(d.dst, d.src), d.tint);
-  } else if (SDL_Texture* texture = textures_.texture(d.picture)) {
-    setModulation(texture, d.tint);
-    SDL_RenderCopyExF(target_.sdlRenderer(), texture, &d.src, &d.dst, d.angle, &d.centre,
-                      static_cast<SDL_RendererFlip>(d.flip));
+  } else {
+    drawTurned(d.picture, d.src, d.dst, d.angle, &d.centre, d.flip, d.tint);
   }
   ++stats_.sprites;
 }
@@ -316,9 +391,7 @@ void Renderer::drawParticles(const ParticleBurst& burst, const WorldView& view) 
   }
 }
 
-void Renderer::drawUi(const World& world) {
-  const PixelSize size = target_.pixelSize();
-  ui_.rebuild(world, {static_cast<float>(size.width), static_cast<float>(size.height)});
+void Renderer::drawUi() {
   for (const UiElement& element : ui_.elements()) {
     if (element.frame.collapsed()) continue;
     if (element.image && element.image->enabled()) drawUiImage(element);
@@ -370,10 +443,7 @@ void Renderer::drawUiImage(const UiElement& element) {
     const Vec2 p = m.apply(v.position);
     v.position = {p.x, height - p.y};
   }
-  SDL_Texture* texture = tex ? textures_.texture(tex) : nullptr;
-  if (tex && !texture) return;
-  if (texture) setModulation(texture, {255, 255, 255, 255});
-  drawMesh(mesh_, texture);
+  drawMesh(mesh_, tex ? &tex : nullptr);
   ++stats_.uiElements;
 }
 
@@ -384,21 +454,43 @@ void Renderer::drawUiLivePicture(const UiElement& element) {
   const int x0 = static_cast<int>(std::lround(screen.min.x)), x1 = static_cast<int>(std::lround(screen.max.x));
   const int y0 = static_cast<int>(std::lround(height - screen.max.y));
   const int y1 = static_cast<int>(std::lround(height - screen.min.y));
-  live_.draw(*element.live, {x0, y0, x1 - x0, y1 - y0}, target_);
+  const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+  const UiLivePicture& live = *element.live;
+  // Its frames are told apart by their count; SDL stretches them, so the
+  // picture is only ever painted whole.
+  keyStart(kLiveKey);
+  const auto at = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&live));
+  keyAdd(static_cast<std::uint32_t>(at));
+  keyAdd(static_cast<std::uint32_t>(at >> 32));
+  keyAdd(static_cast<std::uint32_t>(live.version()));
+  keyAdd(static_cast<std::uint32_t>(live.version() >> 32));
+  keyAdd(static_cast<int>(live.fit()));
+  keyAdd(live.width());
+  keyAdd(live.height());
+  keyAdd(area);
   ++stats_.uiElements;
+  if (described(area, true)) return;
+  paintClipped(area, [&] { live_.draw(live, area, target_); });
 }
 
 void Renderer::paintRect(const SDL_Rect& rect, SDL_Color c) {
   if (rect.w <= 0 || rect.h <= 0) return;
   SDL_Renderer* r = target_.sdlRenderer();
-  if (SDL_Surface* frame = target_.softwareSurface()) {
-    SDL_RenderFlush(r);
-    fillRect(*frame, rect, {c.r, c.g, c.b, c.a});
-    return;
-  }
-  SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRect(r, &rect);
+  SDL_Surface* frame = target_.softwareSurface();
+  keyStart(kRectKey);
+  keyAdd(rect);
+  keyAdd(packed(c));
+  if (described(rect, !frame)) return;
+  paintClipped(rect, [&] {
+    if (frame) {
+      SDL_RenderFlush(r);
+      fillRect(*frame, rect, {c.r, c.g, c.b, c.a});
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r, &rect);
+  });
 }
 
 void Renderer::fillRoundedRect(const SDL_Rect& rect, int radius, SDL_Color color) {
@@ -469,23 +561,46 @@ void Renderer::drawUiText(const UiElement& element) {
   const Affine2& m = frame.toScreen;
   if (m.b == 0 && m.c == 0) {
     copy(tex, src, wholePixels(dst, src), tint);
-  } else if (SDL_Texture* texture = textures_.texture(tex)) {
-    const double angle = -static_cast<double>(radToDeg(std::atan2(m.b, m.a)));
-    setModulation(texture, tint);
-    SDL_RenderCopyExF(target_.sdlRenderer(), texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+  } else {
+    drawTurned(tex, src, dst, -static_cast<double>(radToDeg(std::atan2(m.b, m.a))), nullptr, SDL_FLIP_NONE, tint);
   }
   ++stats_.uiElements;
 }
 
-void Renderer::drawMesh(const Mesh& mesh, SDL_Texture* texture) {
+void Renderer::drawMesh(const Mesh& mesh, const CachedTexture* picture) {
   if (mesh.empty()) return;
   SDL_Renderer* r = target_.sdlRenderer();
-  if (SDL_Surface* frame = target_.softwareSurface(); frame && !texture) {
-    SDL_RenderFlush(r);
-    fillTriangles(*frame, mesh);
-    stats_.triangles += static_cast<int>(mesh.triangleCount());
+  SDL_Surface* frame = target_.softwareSurface();
+  keyStart(kMeshKey);
+  if (picture) keyAdd(*picture);
+  keyAdd(static_cast<int>(mesh.vertices.size()));
+  float x0 = mesh.vertices.front().position.x, x1 = x0, y0 = mesh.vertices.front().position.y, y1 = y0;
+  for (const MeshVertex& v : mesh.vertices) {
+    for (const float f : {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a, v.uv.x, v.uv.y})
+      keyAdd(f);
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  key_.insert(key_.end(), mesh.indices.begin(), mesh.indices.end());
+  const bool byRaster = frame && !picture;
+  const int margin = byRaster ? 1 : 2;
+  const int bx0 = static_cast<int>(std::floor(x0)) - margin, by0 = static_cast<int>(std::floor(y0)) - margin;
+  const SDL_Rect bounds{bx0, by0, static_cast<int>(std::ceil(x1)) + margin - bx0,
+                        static_cast<int>(std::ceil(y1)) + margin - by0};
+  stats_.triangles += static_cast<int>(mesh.triangleCount());
+  if (described(bounds, !byRaster)) return;
+  if (byRaster) {
+    paintClipped(bounds, [&] {
+      SDL_RenderFlush(r);
+      fillTriangles(*frame, mesh);
+    });
     return;
   }
+  SDL_Texture* texture = picture ? textures_.texture(*picture) : nullptr;
+  if (picture && !texture) return;
+  if (texture) setModulation(texture, {255, 255, 255, 255});
   bool opaque = texture == nullptr;
   sdlVertices_.clear();
   for (const MeshVertex& v : mesh.vertices) {
@@ -493,12 +608,13 @@ void Renderer::drawMesh(const Mesh& mesh, SDL_Texture* texture) {
     opaque = opaque && c.a == 255;
     sdlVertices_.push_back({{v.position.x, v.position.y}, c, {v.uv.x, v.uv.y}});
   }
-  // Blending makes SDL's software rasteriser go through a scratch surface
-  // per triangle; opaque meshes are drawn straight.
-  SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(r, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), mesh.indices.data(),
-                     static_cast<int>(mesh.indices.size()));
-  stats_.triangles += static_cast<int>(mesh.triangleCount());
+  paintClipped(bounds, [&] {
+    // Blending makes SDL's software rasteriser go through a scratch surface
+    // per triangle; opaque meshes are drawn straight.
+    SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), mesh.indices.data(),
+                       static_cast<int>(mesh.indices.size()));
+  });
 }
 
 }  // namespace eng

@@ -2,6 +2,11 @@
 // particles in painting order as the main camera sees them, then the
 // interface canvases on top. Owns the fonts and the texture cache, so it
 // must go before the SDL session it was made in.
+//
+// Each frame is first described, drawing by drawing, and compared with the
+// last (see FrameDamage): a frame in which nothing changed draws nothing
+// and is not shown again; on a software target only the regions that
+// changed are painted again, the rest of the frame staying as it was.
 #pragma once
 
 #include <SDL.h>
@@ -13,10 +18,10 @@
 #include "platform/base/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font_library.h"
+#include "platform/render/frame_damage.h"
 #include "platform/render/live_picture_drawer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
-#include "platform/render/still_layer.h"
 #include "platform/render/texture_cache.h"
 #include "platform/render/world_view.h"
 #include "platform/ui/ui_draw_list.h"
@@ -34,6 +39,8 @@ struct RendererSettings {
   // Where pictures made from the fonts are kept for the next launch (see
   // TextureCache); none when empty.
   std::filesystem::path pictureCache = {};
+  // The decoded pictures kept between frames (see TextureCache).
+  std::size_t pictureBudget = TextureCache::kDefaultBudget;
 };
 
 struct FrameStats {
@@ -53,8 +60,16 @@ class Renderer {
   // One whole frame, not yet shown. A world without a camera is drawn as a
   // default camera would see it (said once on the log).
   void draw(const World& world);
-  // Shows the frame and lets the caches age by one frame.
+  // Shows the frame, unless it is the one shown already, and lets the
+  // caches age by one frame.
   void present();
+  // Whether the last draw changed anything in the frame; false when the
+  // world looks exactly as on the frame before.
+  bool lastFrameChanged() const { return changed_; }
+  // Paints the next frame in full whatever it holds: for when what was on
+  // the target is lost (a window shown again) or a picture's pixels changed
+  // behind the cache's back (see TextureCache::pixelsChanged for the usual way).
+  void repaintAll() { repaintAll_ = true; }
 
   RenderTarget& target() { return target_; }
   TextureCache& textures() { return textures_; }
@@ -72,10 +87,27 @@ class Renderer {
     SDL_Color tint{};
   };
 
+  // The first pass describes the frame's drawings to the damage; the second
+  // paints those that reach into a damaged region, clipped to it.
+  enum class Pass { Describe, Paint };
+
   static const Backdrop* backdropOf(const Camera* camera);
-  static DrawKey backdropKey(const Camera* camera, const Backdrop* backdrop, PixelSize size);
-  static DrawKey keyOf(const std::optional<SpriteDraw>& plan);
+  void drawScene(const Camera* camera, const WorldView& view);
   void drawBackdrop(const Camera* camera, const WorldView& view);
+  // The key of the drawing about to be described or painted.
+  void keyStart(std::uint32_t kind);
+  void keyAdd(float v);
+  void keyAdd(int v) { key_.push_back(static_cast<std::uint32_t>(v)); }
+  void keyAdd(std::uint32_t v) { key_.push_back(v); }
+  void keyAdd(const SDL_Rect& r);
+  void keyAdd(const CachedTexture& picture);
+  // In the describing pass: adds the drawing keyed so far and answers true
+  // (nothing is painted). In the painting pass: false.
+  bool described(const SDL_Rect& bounds, bool wholeOnly);
+  // Calls paint once for each damaged region the bounds reach into, with
+  // the frame clipped to it (once, unclipped, when the frame is painted in full).
+  template <class Paint>
+  void paintClipped(const SDL_Rect& bounds, Paint&& paint);
   // An upright copy; on a software target a shape is painted in its tint
   // straight into the frame, stretched if need be, and a picture in a steady
   // tint goes through a pre-tinted, run-length coded copy of it.
@@ -85,7 +117,7 @@ class Renderer {
   void drawPlanned(const SpriteDraw& sprite);
   void drawLine(const LineStrip& line, const WorldView& view);
   void drawParticles(const ParticleBurst& burst, const WorldView& view);
-  void drawUi(const World& world);
+  void drawUi();
   void drawUiImage(const UiElement& element);
   void drawUiText(const UiElement& element);
   void drawUiLivePicture(const UiElement& element);
@@ -93,7 +125,10 @@ class Renderer {
   // faster than SDL's own blended fills.
   void paintRect(const SDL_Rect& rect, SDL_Color color);
   void fillRoundedRect(const SDL_Rect& rect, int radius, SDL_Color color);
-  void drawMesh(const Mesh& mesh, SDL_Texture* texture = nullptr);
+  void drawMesh(const Mesh& mesh, const CachedTexture* picture = nullptr);
+  // A picture turned or mirrored, as SDL draws it.
+  void drawTurned(const CachedTexture& picture, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                  const SDL_FPoint* centre, int flip, SDL_Color tint);
 
   RenderTarget& target_;
   Log& log_;
@@ -104,8 +139,13 @@ class Renderer {
   // Reused every frame.
   std::vector<DrawItem> items_;
   std::vector<std::optional<SpriteDraw>> planned_;
-  std::vector<DrawKey> keys_;
-  StillLayer still_;
+  Pass pass_ = Pass::Paint;
+  FrameDamage damage_;
+  std::vector<SDL_Rect> regions_;  // to paint this frame
+  bool clipless_ = true;           // painted in full
+  std::vector<std::uint32_t> key_;
+  bool changed_ = true;
+  bool repaintAll_ = false;
   UiDrawList ui_;
   LivePictureDrawer live_;
   Mesh mesh_;

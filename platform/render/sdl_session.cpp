@@ -31,6 +31,12 @@ SdlSession::~SdlSession() {
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void nameApplication(const std::string& desktopId) {
+  if (desktopId.empty()) return;
+  setenv("SDL_VIDEO_X11_WMCLASS", desktopId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId.c_str(), 0);
+}
+
 bool displayAvailable() {
   auto set = [](const char* name) {
     const char* v = std::getenv(name);

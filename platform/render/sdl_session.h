@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/base/log.h"
 
@@ -27,6 +28,12 @@ class SdlSession {
   bool video_;
   bool fonts_;
 };
+
+// Tells the desktop which launcher entry the windows belong to (its name
+// without ".desktop"), so that they show with its name and icon. Before the
+// session with video opens: SDL reads it then. A name the player set in
+// the environment is left alone.
+void nameApplication(const std::string& desktopId);
 
 // Whether a display can be reached at all: on a desktop without a display
 // server there is no point in trying to open a window.

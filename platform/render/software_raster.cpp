@@ -37,7 +37,8 @@ Vertex onEdge(const Vertex& a, const Vertex& b, float y) {
 class Frame {
  public:
   explicit Frame(SDL_Surface& s)
-      : pixels_(static_cast<std::uint8_t*>(s.pixels)),
+      : clip_(s.clip_rect),
+        pixels_(static_cast<std::uint8_t*>(s.pixels)),
         pitch_(s.pitch),
         width_(s.w),
         height_(s.h),
@@ -48,9 +49,13 @@ class Frame {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  const SDL_Rect& clip() const { return clip_; }
 
-  // Pixels x0..x1-1 of row y, the colour running from left to right.
-  void span(int y, int x0, int x1, float xLeft, float xRight, const Channels& left, const Channels& right) {
+  // Pixels x0..x1-1 of row y, the colour running from left to right; only
+  // those from `first` to before `stop` are painted, with exactly the colours the
+  // whole run gives them.
+  void span(int y, int x0, int x1, int first, int stop, float xLeft, float xRight, const Channels& left,
+            const Channels& right) {
     auto* row = reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_);
     const float width = xRight - xLeft;
     const float start = width > 0 ? (static_cast<float>(x0) + 0.5f - xLeft) / width : 0.0f;
@@ -63,7 +68,11 @@ class Frame {
     const std::int32_t dr = delta(left.r, right.r), dg = delta(left.g, right.g), db = delta(left.b, right.b),
                        da = delta(left.a, right.a);
     auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(std::clamp(v >> 16, 0, 255)); };
-    if (left.a >= 254.5f && right.a >= 254.5f) {
+    const bool opaque = left.a >= 254.5f && right.a >= 254.5f;
+    // The colours are stepped from the run's first pixel, so a clipped run
+    // starts where the whole one would be at `first`.
+    const std::int32_t skipped = first - x0;
+    if (opaque) {
       // A run stays within the bytes when both its ends do, so most runs
       // need no clamping on every pixel.
       const std::int32_t last = x1 - x0 - 1;
@@ -71,19 +80,27 @@ class Frame {
         const std::int64_t end = static_cast<std::int64_t>(v) + static_cast<std::int64_t>(dv) * last;
         return v >= 0 && v < (256 << 16) && end >= 0 && end < (256 << 16);
       };
-      if (inside(r, dr) && inside(g, dg) && inside(b, db)) {
+      const bool within = inside(r, dr) && inside(g, dg) && inside(b, db);
+      r += dr * skipped;
+      g += dg * skipped;
+      b += db * skipped;
+      if (within) {
         const auto rs = static_cast<std::uint32_t>(rShift_), gs = static_cast<std::uint32_t>(gShift_),
                    bs = static_cast<std::uint32_t>(bShift_);
-        for (int x = x0; x < x1; ++x, r += dr, g += dg, b += db)
+        for (int x = first; x < stop; ++x, r += dr, g += dg, b += db)
           row[x] = (static_cast<std::uint32_t>(r >> 16) << rs) | (static_cast<std::uint32_t>(g >> 16) << gs) |
                    (static_cast<std::uint32_t>(b >> 16) << bs) | aMask_;
         return;
       }
-      for (int x = x0; x < x1; ++x, r += dr, g += dg, b += db)
+      for (int x = first; x < stop; ++x, r += dr, g += dg, b += db)
         row[x] = (byte(r) << rShift_) | (byte(g) << gShift_) | (byte(b) << bShift_) | aMask_;
       return;
     }
-    for (int x = x0; x < x1; ++x, r += dr, g += dg, b += db, a += da) {
+    r += dr * skipped;
+    g += dg * skipped;
+    b += db * skipped;
+    a += da * skipped;
+    for (int x = first; x < stop; ++x, r += dr, g += dg, b += db, a += da) {
       const std::uint32_t alpha = byte(a);
       if (alpha == 0) continue;
       const std::uint32_t p = row[x];
@@ -97,6 +114,7 @@ class Frame {
   }
 
  private:
+  SDL_Rect clip_;
   std::uint8_t* pixels_;
   int pitch_;
   int width_;
@@ -113,14 +131,16 @@ void fillTriangle(Frame& frame, Vertex v0, Vertex v1, Vertex v2) {
   // Rows whose centre y + 0.5 lies in [top, bottom).
   const int yStart = std::max(0, static_cast<int>(std::ceil(v0.p.y - 0.5f)));
   const int yEnd = std::min(frame.height(), static_cast<int>(std::ceil(v2.p.y - 0.5f)));
-  for (int y = yStart; y < yEnd; ++y) {
+  const SDL_Rect& clip = frame.clip();
+  for (int y = std::max(yStart, clip.y); y < std::min(yEnd, clip.y + clip.h); ++y) {
     const float yc = static_cast<float>(y) + 0.5f;
     Vertex a = onEdge(v0, v2, yc);
     Vertex b = yc < v1.p.y ? onEdge(v0, v1, yc) : onEdge(v1, v2, yc);
     if (b.p.x < a.p.x) std::swap(a, b);
     const int x0 = std::max(0, static_cast<int>(std::ceil(a.p.x - 0.5f)));
     const int x1 = std::min(frame.width(), static_cast<int>(std::ceil(b.p.x - 0.5f)));
-    if (x0 < x1) frame.span(y, x0, x1, a.p.x, b.p.x, a.c, b.c);
+    const int first = std::max(x0, clip.x), end = std::min(x1, clip.x + clip.w);
+    if (first < end) frame.span(y, x0, x1, first, end, a.p.x, b.p.x, a.c, b.c);
   }
 }
 

@@ -15,6 +15,8 @@ namespace eng {
 // the like); others are left alone. Pixel centres are at half-integers and
 // a pixel belongs to a triangle when its centre is inside or on its left or
 // top edge, so triangles sharing an edge never both paint a pixel of it.
+// Only pixels within the surface's clip rectangle are painted, each exactly
+// as an unclipped fill paints it.
 void fillTriangles(SDL_Surface& target, const Mesh& mesh);
 
 }  // namespace eng

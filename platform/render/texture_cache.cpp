@@ -119,15 +119,17 @@ struct TextureEntry {
   std::size_t bytes = 0;
   bool evictable = false;
   std::uint64_t lastUsed = 0;
+  std::uint64_t revision = 0;
 };
 
 TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log,
-                           bool software, std::filesystem::path pictureFolder)
+                           bool software, std::filesystem::path pictureFolder, std::size_t budgetBytes)
     : renderer_(renderer),
       fonts_(fonts),
       resources_(std::move(assetDir), log),
       log_(log),
       software_(software),
+      budget_(budgetBytes),
       steadySizes_(kSteadyFrames),
       steadyTints_(kSteadyFrames),
       store_(std::move(pictureFolder), log) {
@@ -157,6 +159,7 @@ TextureEntry* TextureCache::find(const std::string& id) {
 CachedTexture TextureCache::remember(std::string id, std::unique_ptr<TextureEntry> entry) {
   if (!entry) return placeholder();
   entry->lastUsed = frame_;
+  grew_ = true;
   TextureEntry& stored = *entries_.insert_or_assign(std::move(id), std::move(entry)).first->second;
   stored.view.entry = &stored;
   stored.view.id = ++lastId_;
@@ -295,7 +298,21 @@ SDL_Surface* TextureCache::blitSource(const CachedTexture& picture, std::uint32_
   if (!copy) return nullptr;
   // A picture shown in many steady tints keeps only the recent ones.
   if (e->tinted.size() >= kTintsPerPicture) e->tinted.clear();
+  grew_ = true;
   return e->tinted.emplace(tint, std::move(copy)).first->second.get();
+}
+
+void TextureCache::pixelsChanged(const CachedTexture& picture) {
+  TextureEntry* e = picture.entry;
+  if (!e) return;
+  ++e->revision;
+  e->tinted.clear();
+  // A GPU target's only copy is the texture itself, which its owner updated.
+  if (software_) e->texture.reset();
+}
+
+std::uint64_t TextureCache::revision(const CachedTexture& picture) const {
+  return picture.entry ? picture.entry->revision : 0;
 }
 
 CachedTexture TextureCache::placeholder() {
@@ -342,7 +359,10 @@ CachedTexture TextureCache::image(std::string_view key, bool silhouette) {
 }
 
 const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
-  if (auto it = emojiMasters_.find(text); it != emojiMasters_.end()) return it->second.empty() ? nullptr : &it->second;
+  if (auto it = emojiMasters_.find(text); it != emojiMasters_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.pixels.empty() ? nullptr : &it->second.pixels;
+  }
   RgbaImage master;
   TTF_Font* font = fonts_.emoji();
   if (font && !text.empty()) {
@@ -354,8 +374,9 @@ const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
       log_.warning("emoji '" + utf8 + "' cannot be drawn: " + TTF_GetError());
     }
   }
-  auto& stored = emojiMasters_.emplace(std::string(text), std::move(master)).first->second;
-  return stored.empty() ? nullptr : &stored;
+  grew_ = true;
+  auto& stored = emojiMasters_.emplace(std::string(text), EmojiMaster{std::move(master), frame_}).first->second;
+  return stored.pixels.empty() ? nullptr : &stored.pixels;
 }
 
 CachedTexture TextureCache::emoji(std::string_view text, int width, int height, bool silhouette) {
@@ -374,7 +395,9 @@ CachedTexture TextureCache::emoji(std::string_view text, int width, int height, 
   TextureEntry* stepEntry = find(id);
   // Every size asked for on the frame a picture first shows counts as first
   // sight: several sprites may share one picture at different sizes.
-  const bool firstSight = seenEmoji_.try_emplace(kind + std::string(text), frame_).first->second == frame_;
+  // A size let go for the budget while at rest is made again at once, as it was.
+  const bool firstSight = seenEmoji_.try_emplace(kind + std::string(text), frame_).first->second == frame_ ||
+                          restSizesLetGo_.erase(exactId) > 0;
   const bool steady = steadySizes_.request(exactId, frame_) && exactBudget_ > 0;
   if (firstSight || steady) {
     std::string storeKey = emojiStamp_ + exactId;
@@ -476,16 +499,73 @@ void TextureCache::endFrame() {
     const TextureEntry& e = *item.second;
     return e.evictable && frame_ - e.lastUsed > kKeepFrames;
   });
+  if (grew_) keepWithinBudget();
+}
+
+namespace {
+
+std::size_t surfaceBytes(const SDL_Surface& s) {
+  return static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h) * 4;
+}
+
+std::size_t entryBytes(const TextureEntry& e) {
+  std::size_t bytes = e.texture || e.pixels || !e.shape.empty() ? e.bytes : 0;
+  for (const auto& [tint, copy] : e.tinted) bytes += surfaceBytes(*copy);
+  return bytes;
+}
+
+}  // namespace
+
+std::size_t TextureCache::heldBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [id, entry] : entries_) bytes += entryBytes(*entry);
+  for (const auto& [text, master] : emojiMasters_) bytes += master.pixels.byteSize();
+  return bytes;
+}
+
+void TextureCache::keepWithinBudget() {
+  grew_ = false;
+  std::size_t held = heldBytes();
+  if (held <= budget_) return;
+  // Oldest first; a picture drawn on the frame that just ended is on screen
+  // and stays. Masters are only read while a size is made, so they go
+  // before the pictures made from them.
+  struct Candidate {
+    std::uint64_t lastUsed;
+    bool master;
+    std::string_view id;
+    std::size_t bytes;
+  };
+  std::vector<Candidate> candidates;
+  const std::uint64_t current = frame_ - 1;
+  for (const auto& [id, entry] : entries_)
+    if (entry->lastUsed < current)
+      if (const std::size_t bytes = entryBytes(*entry)) candidates.push_back({entry->lastUsed, false, id, bytes});
+  for (const auto& [text, master] : emojiMasters_)
+    if (master.lastUsed < current && !master.pixels.empty())
+      candidates.push_back({master.lastUsed, true, text, master.pixels.byteSize()});
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.lastUsed != b.lastUsed ? a.lastUsed < b.lastUsed : a.master > b.master;
+  });
+  std::vector<std::string> goneEntries, goneMasters;
+  for (const Candidate& c : candidates) {
+    if (held <= budget_) break;
+    held -= c.bytes;
+    (c.master ? goneMasters : goneEntries).emplace_back(c.id);
+    ++counts_.evictions;
+  }
+  for (const std::string& id : goneEntries) {
+    if (id.find("|exact|") != std::string::npos) restSizesLetGo_.insert(id);
+    entries_.erase(id);
+  }
+  for (const std::string& text : goneMasters) emojiMasters_.erase(text);
 }
 
 TextureCache::Stats TextureCache::stats() const {
   Stats s = counts_;
   for (const auto& [id, entry] : entries_)
-    if (entry->texture || entry->pixels || !entry->shape.empty()) {
-      ++s.textures;
-      s.bytes += entry->bytes;
-    }
-  for (const auto& [text, master] : emojiMasters_) s.bytes += master.byteSize();
+    if (entry->texture || entry->pixels || !entry->shape.empty()) ++s.textures;
+  s.bytes = heldBytes();
   return s;
 }
 

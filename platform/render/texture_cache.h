@@ -9,6 +9,11 @@
 // of a full board well inside the frame budget. White shapes (silhouettes,
 // discs) keep only their coverage, which the renderer paints itself.
 //
+// The decoded pictures are kept under a byte budget: past it, those not
+// drawn for the longest are let go at the end of a frame and made again
+// when next drawn (from the picture folder, the font or the asset file),
+// so a long session does not hold every picture it ever showed.
+//
 // Given a folder, what is made from the fonts (emoji at each size, and the
 // text of the first two seconds) is also kept there for the next launch, so
 // that its first frame reads them back instead of rasterising again.
@@ -18,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,10 +78,16 @@ class TextureCache {
   // keys are image resource paths under the asset folder ("Images/panel").
   static constexpr std::string_view kEmojiPrefix = "emoji:";
 
+  // What pictures may hold when nothing else is said: a board's pictures
+  // at 1080x1920 take about half of it.
+  static constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
+
   // software: the renderer draws into memory (see above). pictureFolder:
-  // where pictures are kept between runs; none when empty.
+  // where pictures are kept between runs; none when empty. budgetBytes:
+  // the decoded pictures held past the end of a frame (those drawn on it
+  // are kept whatever they take).
   TextureCache(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path assetDir, Log& log, bool software,
-               std::filesystem::path pictureFolder = {});
+               std::filesystem::path pictureFolder = {}, std::size_t budgetBytes = kDefaultBudget);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -111,13 +123,22 @@ class TextureCache {
   // pictures and targets.
   const CoverageShape* shape(const CachedTexture& picture) const;
 
+  // For a picture whose pixels change while it is shown (a clip playing):
+  // says that they did, after they were written, so that what shows it is
+  // painted again; its tinted and GPU copies are made afresh.
+  void pixelsChanged(const CachedTexture& picture);
+  // How many times the picture's pixels changed since it was made.
+  std::uint64_t revision(const CachedTexture& picture) const;
+
   // Marks the end of a frame; text and exact sizes not drawn for a while are
-  // let go, so a counting label does not pile up textures.
+  // let go, so a counting label does not pile up textures, and past the
+  // budget the pictures drawn longest ago.
   void endFrame();
 
   struct Stats {
     std::size_t textures = 0;
-    std::size_t bytes = 0;  // decoded pictures as RGBA, and the emoji masters
+    std::size_t bytes = 0;  // decoded pictures as RGBA, their tinted copies, and the emoji masters
+    int evictions = 0;      // pictures let go to stay within the budget
     int fileLoads = 0;
     int emojiRasterisations = 0;
     int textRasterisations = 0;
@@ -139,6 +160,10 @@ class TextureCache {
   std::unique_ptr<TextureEntry> makeShapeEntry(CoverageShape shape);
   std::unique_ptr<TextureEntry> makeEntry(std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
   const RgbaImage* emojiMaster(std::string_view text);
+  // Lets go of the pictures drawn longest ago (none drawn on the frame that
+  // just ended) until what is held fits the budget.
+  void keepWithinBudget();
+  std::size_t heldBytes() const;
   // The picture kept from an earlier run under the key; null when there is
   // none or it is damaged.
   std::unique_ptr<TextureEntry> fromStore(const std::string& key);
@@ -154,9 +179,17 @@ class TextureCache {
   bool software_;
   std::map<std::string, std::unique_ptr<TextureEntry>, std::less<>> entries_;
   // The emoji as the font draws it, squared; every size is made from it.
-  std::map<std::string, RgbaImage, std::less<>> emojiMasters_;
+  struct EmojiMaster {
+    RgbaImage pixels;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<std::string, EmojiMaster, std::less<>> emojiMasters_;
+  std::size_t budget_;
+  bool grew_ = false;  // something was made since the budget was last checked
   // The frame each emoji (and each silhouette) was first drawn on.
   std::map<std::string, std::uint64_t, std::less<>> seenEmoji_;
+  // Exact sizes let go for the budget, made again at once when asked for.
+  std::set<std::string, std::less<>> restSizesLetGo_;
   std::unique_ptr<TextureEntry> placeholder_;
   SteadyRequests steadySizes_;
   SteadyRequests steadyTints_;

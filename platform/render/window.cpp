@@ -94,6 +94,15 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, Log& log) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kWindowMinimumSize.width, kWindowMinimumSize.height);
+  if (settings.icon && !settings.icon->empty()) {
+    RgbaImage pixels = *settings.icon;  // SDL reads the picture while it takes it
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), pixels.width(), pixels.height(), 32,
+                                                           pixels.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   const Uint32 vsyncFlag = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
   if (!renderer) {

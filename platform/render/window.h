@@ -13,6 +13,7 @@
 #include "platform/input/key_press.h"
 #include "platform/input/pointer_event.h"
 #include "platform/render/render_target.h"
+#include "platform/render/rgba_image.h"
 
 struct SDL_Window;
 
@@ -37,6 +38,8 @@ struct WindowPlace {
 
 struct WindowSettings {
   std::string title = "Glyph";
+  // The picture the window shows as its own icon where the desktop uses it.
+  std::optional<RgbaImage> icon;
   WindowPlace place;
   bool vsync = true;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_live_picture.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_switch.h"
@@ -84,6 +85,10 @@ void registerUi(ComponentRegistry& registry) {
       .property("sprite", &UiImage::setSprite)
       .property("color", &UiImage::setColor)
       .property("cornerRadius", &UiImage::setCornerRadius);
+  registry.enumeration<UiLivePicture::Fit>("LivePictureFit", {{"Stretch", UiLivePicture::Fit::Stretch},
+                                                              {"Contain", UiLivePicture::Fit::Contain},
+                                                              {"Cover", UiLivePicture::Fit::Cover}});
+  registry.component<UiLivePicture>("UiLivePicture").property("fit", &UiLivePicture::setFit);
   registry.component<UiText>("UiText")
       .property("text", &UiText::setText)
       .property("fontSize", &UiText::setFontSize)

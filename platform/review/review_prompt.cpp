@@ -96,6 +96,7 @@ void ReviewPrompt::open() {
   state_ = State::Showing;
   pacing().noteAsked(dayClock_());
   dialog->setActive(true);
+  if (OpenDialogs* dialogs = services().find<OpenDialogs>()) open_ = dialogs->opened("rating", [this] { dismiss(); });
   if (SceneObject* card = object().find(kCardPath)) {
     const Vec3 rest = card->localScale();
     card->setLocalScale(rest * 0.85f);
@@ -106,6 +107,7 @@ void ReviewPrompt::open() {
 void ReviewPrompt::answer(ReviewAnswer value) {
   if (state_ != State::Showing) return;
   state_ = State::Idle;
+  open_ = {};
   if (SceneObject* card = object().find(kCardPath)) services().get<Tweens>().complete(*card);
   if (SceneObject* dialog = object().find(kDialogPath)) dialog->setActive(false);
   if (Log* log = services().find<Log>()) log->info(std::string("review prompt answered: ") + reviewAnswerName(value));

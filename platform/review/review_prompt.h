@@ -13,6 +13,7 @@
 #include "platform/review/review_answer.h"
 #include "platform/review/review_pacing.h"
 #include "platform/scene/component.h"
+#include "platform/ui/open_dialogs.h"
 
 namespace eng {
 
@@ -77,6 +78,7 @@ class ReviewPrompt : public ComponentOf<ReviewPrompt> {
   State state_ = State::Idle;
   Answer answer_;
   DayClock dayClock_ = &ReviewPrompt::systemDay;
+  OpenDialogs::Enrolment open_;           // while shown: the back key answers "later"
   std::unique_ptr<ReviewPacing> pacing_;  // made on first use, from the world's store and settings
 };
 

@@ -23,6 +23,8 @@ class TweenTarget {
     return !object_.expired() && (!toComponent_ || !component_.expired());
   }
   bool is(const SceneObject& object) const { return bound_ && object_.sameTarget(&object); }
+  // The object it is bound to; null when unbound or destroyed.
+  SceneObject* object() const { return bound_ ? object_.get() : nullptr; }
 
  private:
   bool bound_ = false;  // first: all an unbound tween's step reads

@@ -106,6 +106,14 @@ void Tweens::killAll(bool complete) {
   prune();
 }
 
+void Tweens::killAllBut(const std::function<bool(const SceneObject&)>& spare) {
+  for (auto& node : matching(nullptr)) {
+    const SceneObject* target = node->target.object();
+    if (!target || !spare(*target)) node->kill();
+  }
+  prune();
+}
+
 std::size_t Tweens::activeCount() const {
   return static_cast<std::size_t>(
       std::count_if(nodes_.begin(), nodes_.end(), [](const auto& n) { return n->active() && !n->nested; }));

@@ -70,6 +70,9 @@ class Tweens {
   void kill(const SceneObject& target, bool complete = false);
   void complete(const SceneObject& target, bool withCallbacks = true);
   void killAll(bool complete = false);
+  // killAll without completing, sparing every tween and sequence bound to an
+  // object that spare accepts (an unbound one is never spared).
+  void killAllBut(const std::function<bool(const SceneObject&)>& spare);
   // Free tweens and sequences still playing.
   std::size_t activeCount() const;
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ads/cross_promo.h"
 #include "ads/cross_promo_panel.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_live_picture.h"
 #include "platform/ui/ui_text.h"
 #include "tests/ads/promo_world.h"
 #include "tests/support/temp_dir.h"
@@ -68,6 +71,25 @@ TEST_F(CrossPromoViewTest, ShowingPutsTheTemplateInTheContainerWithTheAppsName) 
   const EventParams expected{
       {"unitid", "com.glyph.puzzle"}, {"platform", "cross_promo"}, {"type", "cross_promo"}, {"code", picked.storeId}};
   EXPECT_EQ(events[0].attributes, expected);
+}
+
+TEST_F(CrossPromoViewTest, ThePanelLoopsTheAppsClipAtOneAndAHalfItsSpeed) {
+  view.ShowCrossPromo(world.container);
+  CrossPromoPanel* panel = world.popups().at(0)->get<CrossPromoPanel>();
+  ASSERT_NE(panel->clip(), nullptr) << "every promoted app has its clip";
+  EXPECT_EQ(panel->clip()->path(), "Video/" + view.promoFile()->videoUrl);
+  EXPECT_TRUE(panel->clip()->looping());
+  EXPECT_DOUBLE_EQ(panel->clip()->speed(), 1.5);
+  eng::UiLivePicture* surface = panel->player.get();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->width(), panel->clip()->width());
+  const std::uint64_t first = surface->version();
+  // Past the clip's own length at 1.5 times its speed: it has looped, and
+  // the surface kept receiving frames.
+  const int frames = static_cast<int>(panel->clip()->duration() / 1.5 / double{testing::kPromoStep}) + 10;
+  for (int i = 0; i < frames; ++i) world.frame();
+  EXPECT_GT(surface->version(), first + 10);
+  EXPECT_TRUE(panel->clip()->failure().empty());
 }
 
 TEST_F(CrossPromoViewTest, ShowingAgainReplacesTheFirstPopupAndClosesIt) {
@@ -138,6 +160,28 @@ TEST_F(CrossPromoViewTest, ATapOpensTheStoreReportsTheClickAndRaisesOnClick) {
 TEST_F(CrossPromoViewTest, TrackingDisabledLeavesTheIdentifierEmpty) {
   world.os.answerAdvertisingRequests({"", false, "tracking disabled"});
   EXPECT_TRUE(world.log.contains("tracking is not enabled tracking disabled"));
+}
+
+// A catalogue whose clips are not packaged: the panel shows without video.
+TEST(CrossPromoTemplate, AMissingClipLeavesThePanelWithoutVideo) {
+  eng::testing::TempDir assets;
+  std::filesystem::create_directories(assets.path() / "Json/promo");
+  std::filesystem::create_directories(assets.path() / "Scenes/ui");
+  std::filesystem::copy_file(std::filesystem::path(GLYPH_ASSET_DIR) / "Scenes/ui/cross_promo_popup.json",
+                             assets.path() / "Scenes/ui/cross_promo_popup.json");
+  std::ofstream(assets.path() / "Json/promo/GooglePlayPromo.json")
+      << R"([{"gameName": "Lost Clip", "storeId": "com.x.lost", "package": "com.x.lost",
+              "videoUrl": "promo_not_made", "trackId": "lost0001", "weight": 1}])";
+  testing::PromoWorld world(assets.path());
+  CrossPromoView view(world.world());
+  view.Init();
+  view.ShowCrossPromo(world.container);
+  ASSERT_EQ(world.popups().size(), 1u);
+  CrossPromoPanel* panel = world.popups()[0]->get<CrossPromoPanel>();
+  EXPECT_EQ(panel->clip(), nullptr);
+  EXPECT_TRUE(panel->player->empty());
+  world.frame();
+  EXPECT_EQ(world.adEvents().size(), 1u) << "the panel is still an impression";
 }
 
 TEST(CrossPromoTemplate, AMissingTemplateIsSaidOnceAndShowsNothing) {

@@ -224,6 +224,34 @@ TEST(GameManagerLevels, RestartKeepsTheShownNumberAndTheScore) {
   EXPECT_EQ(intParam(s.events("game_start").back(), "stage"), 2);
 }
 
+TEST(GameManagerLevels, ARestartBeforeTheResultPageOpensCancelsIt) {
+  struct Case {
+    const char* outcome;
+    void (*end)(GameManager&);
+    float restartAfter;  // within the outcome's delay
+  } cases[] = {
+      {"success", [](GameManager& g) { g.OnSuccess(false); }, 0.5f},
+      {"failure", [](GameManager& g) { g.OnError(); }, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    GameScene s;
+    s.frame();
+    c.end(*s.game);
+    s.run(c.restartAfter);
+    s.game->OnRestartClick();
+    s.run(2.0f);
+    EXPECT_FALSE(s.finish->object().activeFlag()) << "the page opened over the restarted board";
+    EXPECT_EQ(s.game->LevelId_show(), 1);
+    EXPECT_EQ(activeIndex(s.normal), 0);
+
+    // The restarted level ends in its turn and its own page opens.
+    s.game->OnSuccess(false);
+    s.run(1.5f);
+    EXPECT_TRUE(s.finish->object().activeFlag());
+  }
+}
+
 // Progress kept at the top of the int range stays there: a score or level
 // number that wrapped would show negative and break the level order.
 TEST(GameManagerLevels, CountersAtTheTopOfTheirRangeStayThere) {

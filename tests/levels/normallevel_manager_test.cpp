@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/vantad_manager.h"
 #include "core/game_session.h"
 #include "levels/line_pool.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+#include "tests/ads/scripted_broker.h"
 #include "tests/levels/link_level_fixture.h"
 
 namespace glyph {
@@ -288,6 +292,57 @@ TEST_F(NormallevelManagerTest, ARestartForgetsTheSelectedTile) {
   EXPECT_TRUE(level.linkedPairs.empty());
   EXPECT_TRUE(shownLines().empty());
   EXPECT_EQ(level.lastTappedTile, &other) << "the tap selects, as on a fresh board";
+}
+
+// A press soon after a link stops the board's tweens while the linked tiles
+// still bounce: they end the bounce at their full size, not shrunk for the
+// rest of the level.
+TEST_F(NormallevelManagerTest, APressDuringALinksBounceLeavesTheTilesAtFullSize) {
+  for (float after : {testing::kLinkStep, 0.1f, 0.2f, 0.3f}) {
+    SCOPED_TRACE(after);
+    NormallevelManager& level = play("normal_01");
+    TileDesp& a0 = tile(0, 0);
+    TileDesp& b0 = tile(1, 0);
+    tap(a0);
+    tap(b0);
+    ASSERT_EQ(level.linkedPairs, (LinkedPairs{{&a0, &b0}}));
+    run(after);
+    tap(tile(0, 1));
+    run(1.0f);
+    for (const TileDesp* t : {&a0, &b0}) {
+      const eng::Vec3 scale = t->object().localScale();
+      EXPECT_NEAR(scale.x, 1.0f, 1e-4f);
+      EXPECT_NEAR(scale.y, 1.0f, 1e-4f);
+    }
+  }
+}
+
+// The hint button belongs to the interface: a press on the board while it
+// slides in does not stop it half way.
+TEST_F(NormallevelManagerTest, ABoardPressLetsTheHintButtonSlideIn) {
+  eng::SceneObject& canvasObject = engine.world().create("Canvas");
+  canvasObject.add<eng::Canvas>();
+  canvasObject.add<eng::UiRect>();
+  eng::SceneObject& hint = canvasObject.createChild("hint");
+  auto& rect = hint.add<eng::UiRect>();
+  rect.setSize({160, 160});
+  rect.setAnchorOffset({400, -700, 0});
+  game->hintBtn = &rect;
+  game->HintBtn = &hint;
+  game->hitOrigPos = rect.anchorOffset();
+  auto& ads = engine.world().create("ads").add<VANTADManager>();
+  auto broker = std::make_unique<testing::ScriptedBroker>();
+  broker->rewardReady = true;
+  ads.setBroker(std::move(broker));
+
+  play("normal_01");
+  game->ShowHint();
+  run(0.25f);
+  ASSERT_GT(rect.anchorOffset().x, game->hitOrigPos.x + 1) << "still sliding";
+  tap(tile(0, 0));
+  run(1.0f);
+  EXPECT_EQ(rect.anchorOffset(), game->hitOrigPos);
+  EXPECT_TRUE(hint.activeFlag());
 }
 
 TEST_F(NormallevelManagerTest, TheTutorialDemonstratesALinkUntilTheFirstSolvedLevel) {

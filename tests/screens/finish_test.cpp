@@ -202,6 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    10,
                                    1},
                       ProgressCase{"from94", 94, 0, false, {"94%", "95%", "96%", "97%", "98%", "99%"}, 99, 0},
+                      // The count of 30 outlasts the bar: the label still rises one by one to the end.
+                      ProgressCase{"from10Special",
+                                   10,
+                                   0,
+                                   true,
+                                   {"10%", "11%", "12%", "13%", "14%", "15%", "16%", "17%", "18%", "19%", "20%",
+                                    "21%", "22%", "23%", "24%", "25%", "26%", "27%", "28%", "29%", "30%", "31%",
+                                    "32%", "33%", "34%", "35%", "36%", "37%", "38%", "39%", "40%"},
+                                   40,
+                                   0},
                       ProgressCase{"lastTitle", 95, 2, false, {"95%", "96%", "97%", "98%", "99%", "100%", "0%"}, 0, 2}),
     [](const ::testing::TestParamInfo<ProgressCase>& p) { return std::string(p.param.name); });
 

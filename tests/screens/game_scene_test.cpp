@@ -16,6 +16,7 @@
 #include "platform/store/key_value_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screens/canvas_screen_auto_fix.h"
 #include "screens/finish.h"
@@ -96,6 +97,55 @@ TEST_F(GameScene, TheResultPageButtonsMoveOn) {
   button("Canvas/finish/card/success content/nextlevelbtn").click();
   EXPECT_EQ(GameManager::Instance->LevelId_show(), 2);
   EXPECT_FALSE(finish->object().activeFlag());
+}
+
+// Played through the pointer: the first level solved, then the restart
+// button pressed before the result page opens. The page never opens over
+// the fresh board; it opens once that board is solved in its turn.
+TEST_F(GameScene, ARestartBeforeTheResultPageOpensKeepsItOffTheFreshBoard) {
+  GameManager& game = *GameManager::Instance;
+  const eng::Camera& camera = *eng::Camera::findMain(world());
+  auto pointer = [&](eng::PointerEvent::Kind kind, eng::Vec2 at) {
+    engine->input().pushEvent({kind, at});
+    frame();
+  };
+  auto solve = [&] {
+    // Each picture of the first column dragged onto its partner in the second.
+    std::vector<TileDesp*> tiles;
+    game.Fields->forEachChild([&](eng::SceneObject& field) {
+      if (!field.activeFlag()) return;
+      if (FieldController* f = field.get<FieldController>())
+        for (const TilesContainer& column : f->AllTiles)
+          tiles.insert(tiles.end(), column.tiles.begin(), column.tiles.end());
+    });
+    auto screen = [&](const TileDesp* t) { return camera.worldToScreen(t->object().worldPosition()).xy(); };
+    for (const TileDesp* from : tiles) {
+      if (from->colum != 0) continue;
+      for (const TileDesp* to : tiles) {
+        if (to->colum != 1 || to->CorrectId != from->CorrectId) continue;
+        pointer(eng::PointerEvent::Kind::Down, screen(from));
+        pointer(eng::PointerEvent::Kind::Move, screen(to));
+        pointer(eng::PointerEvent::Kind::Up, screen(to));
+      }
+    }
+  };
+  eng::SceneObject* restart = world().find("Canvas/game screen/bottom bar/restart");
+  ASSERT_NE(restart, nullptr);
+  const eng::Vec2 restartAt = restart->get<eng::UiRect>()->screenFrame(engine->screen().size()).screenBounds().center();
+
+  solve();
+  ASSERT_EQ(game.score(), 10) << "the first level was not solved";
+  run(0.5f);
+  pointer(eng::PointerEvent::Kind::Down, restartAt);
+  pointer(eng::PointerEvent::Kind::Up, restartAt);
+  run(2.0f);
+  EXPECT_FALSE(game.finishPage->object().activeFlag()) << "the page opened over the restarted board";
+  EXPECT_EQ(game.LevelId_show(), 1);
+
+  solve();
+  EXPECT_EQ(game.score(), 20);
+  run(1.5f);
+  EXPECT_TRUE(game.finishPage->object().activeFlag());
 }
 
 // A page opened over a level whose board reaches beyond the page's card: a

@@ -42,10 +42,10 @@ struct HeadlessFrame {
   std::unique_ptr<SdlSession> sdl;
   std::unique_ptr<OffscreenTarget> target;
 
-  explicit HeadlessFrame(benchmark::State& state) {
+  explicit HeadlessFrame(benchmark::State& state, PixelSize size = kReference) {
     log.setEchoToStderr(false);
     sdl = SdlSession::open(SdlSession::Video::Off, log);
-    if (sdl) target = OffscreenTarget::create(kReference, log);
+    if (sdl) target = OffscreenTarget::create(size, log);
     if (!target) state.SkipWithError("no headless renderer");
   }
   bool ready() const { return target != nullptr; }
@@ -61,20 +61,32 @@ inline void warmUp(Renderer& renderer, World& world, HeadlessFrame& frame) {
   if (const char* keep = std::getenv("GLYPH_BENCH_FRAME")) savePng(frame.target->capture(), keep, frame.log);
 }
 
-// Times the benchmark's frames, each made by beforeFrame (if any) and a
-// draw, and sets the counters; the share of the 60 Hz budget a frame took.
+// Times the benchmark's frames, each made by beforeFrame (if any, not timed:
+// it moves the world on) and a draw, and sets the counters; the share of
+// the 60 Hz budget a frame took.
 inline double timeFrames(benchmark::State& state, Renderer& renderer, World& world,
                          const std::function<void()>& beforeFrame = {}) {
-  const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = threadCpuSeconds();
+  std::chrono::steady_clock::duration wall{};
+  double cpu = 0;
+  int changed = 0;
   for (auto _ : state) {
-    if (beforeFrame) beforeFrame();
+    if (beforeFrame) {
+      state.PauseTiming();
+      beforeFrame();
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
     renderer.draw(world);
     renderer.present();
+    cpu += threadCpuSeconds() - cpuStart;
+    wall += std::chrono::steady_clock::now() - start;
+    changed += renderer.lastFrameChanged() ? 1 : 0;
   }
   const double frames = static_cast<double>(state.iterations());
-  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-  const double cpuPerFrame = (threadCpuSeconds() - cpuStart) / frames;
+  const double perFrame = std::chrono::duration<double>(wall).count() / frames;
+  const double cpuPerFrame = cpu / frames;
+  state.counters["frames_changed"] = changed / frames;
   const double share = cpuPerFrame / kFrameBudgetSeconds;
   state.counters["frame_ms"] = perFrame * 1e3;
   state.counters["frame_cpu_ms"] = cpuPerFrame * 1e3;
@@ -88,8 +100,8 @@ inline double timeFrames(benchmark::State& state, Renderer& renderer, World& wor
 
 // Google Benchmark first tries a handful of iterations; only the real run
 // is judged.
-inline void judge(benchmark::State& state, double share, const std::string& what) {
-  if (state.iterations() >= 10 && share >= kShareLimit)
+inline void judge(benchmark::State& state, double share, const std::string& what, double limit = kShareLimit) {
+  if (state.iterations() >= 10 && share >= limit)
     state.SkipWithError((what + " takes " + std::to_string(share * 100) + "% of a 60 Hz frame").c_str());
 }
 

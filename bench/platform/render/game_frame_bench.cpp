@@ -1,17 +1,23 @@
-// A headless frame of the game itself at the reference 1080 x 1920: the game
-// scene from the assets, on its largest pair-linking board (three columns of
-// five), with four groups linked and the fifth being dragged, so that nine
-// lines and the rubber band are drawn over the board, the backdrop and the
-// game screen. A frame as the game shows it should take under 25% of a
-// 60 Hz frame; the benchmark reports that share as budget_share (from the
-// drawing thread's processor time, which other work on a busy machine does
-// not inflate) with the wall time beside it, and fails when the share is 25%
-// or more. The same frame painted in full, as when the backdrop moves, and
-// the game's first frame with empty caches, and with the pictures an earlier
-// launch kept, are shown for scale.
+// A headless frame of the game itself: the game scene from the assets, on
+// its largest pair-linking board (three columns of five), with four groups
+// linked and the fifth being dragged, so that nine lines and the rubber band
+// are drawn over the board, the backdrop and the game screen. Each benchmark
+// reports its share of a 60 Hz frame as budget_share (from the drawing
+// thread's processor time, which other work on a busy machine does not
+// inflate) with the wall time beside it, and fails past its limit:
+// - the board held still at the reference 1080 x 1920 (under 10%), and the
+//   board before the first touch with nothing moving, at 540 x 960,
+//   1080 x 1920 (under 2%) and 2160 x 3840: a frame in which nothing moved;
+// - the finger swinging to and fro along the row it drags over, the game
+//   stepped between frames (not timed), at the same three sizes (under 25%
+//   at 2160 x 3840): a frame of play, painted again where it changed;
+// - for scale, the board painted in full on every frame, as while the
+//   backdrop moves, and the game's first frame with empty caches, and with
+//   the pictures an earlier launch kept.
 // GLYPH_BENCH_FRAME=file.png keeps a picture of the measured frame.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +48,8 @@ eng::EngineOptions quietEngine() { return eng::EngineOptions::quiet(GLYPH_ASSET_
 // board and played through the pointer to the state described above.
 class GameOnBoard {
  public:
-  GameOnBoard() : engine_(quietEngine()) {
-    engine_.screen().setSize(kReference.width, kReference.height);
+  explicit GameOnBoard(eng::PixelSize size = kReference, bool touch = true) : engine_(quietEngine()) {
+    engine_.screen().setSize(size.width, size.height);
     eng::KeyValueStore& store = engine_.store();
     store.setInt(glyph::GameConstant::NormalLevelTutor, 1);
     session_ = std::make_unique<glyph::GameSession>(engine_);
@@ -63,6 +69,8 @@ class GameOnBoard {
     if (!level_ || !camera_) return;
     idle(kSettleFrames);
     if (!level_->currField) return;
+    touched_ = touch;
+    if (!touch) return;
     for (int id = 0; id < 4; ++id) stroke(id, 3);
     stroke(4, 2, /*release=*/false);
     // Half way from the middle tile towards the last one.
@@ -70,8 +78,20 @@ class GameOnBoard {
     idle(kSettleFrames);
   }
 
-  bool ready() const { return level_ && level_->touchDown && level_->linkedPairs.size() == 5; }
+  bool ready() const {
+    if (!level_ || !level_->currField) return false;
+    return !touched_ || (level_->touchDown && level_->linkedPairs.size() == 5);
+  }
   eng::World& world() { return engine_.world(); }
+  // One frame of play: the finger, still down on the last group, swings to
+  // and fro in the gap between its middle tile and the last one, the rubber
+  // band following it.
+  void swing() {
+    swing_ = (swing_ + 1) % kSwingFrames;
+    const float t = 0.35f + 0.3f * static_cast<float>(swing_ < kSwingFrames / 2 ? swing_ : kSwingFrames - swing_) /
+                                static_cast<float>(kSwingFrames / 2);
+    move(at(tile(1, 4)) * (1 - t) + at(tile(2, 4)) * t);
+  }
 
  private:
   glyph::TileDesp& tile(int column, int id) const {
@@ -97,19 +117,31 @@ class GameOnBoard {
     if (release) frameWith(eng::PointerEvent::Kind::Up, at(tile(columns - 1, id)));
   }
 
+  static constexpr int kSwingFrames = 40;
+
   eng::Engine engine_;
+  bool touched_ = false;
+  int swing_ = kSwingFrames / 4;
   std::unique_ptr<glyph::GameSession> session_;
   glyph::NormallevelManager* level_ = nullptr;
   eng::Camera* camera_ = nullptr;
 };
 
-// Times frames of the board; with `stir`, a glow of the backdrop moves by a
-// hair on every frame, so that nothing under the board holds still and each
-// frame is painted in full, as while the backdrop is animated.
-void timeBoardFrames(benchmark::State& state, bool stir) {
-  HeadlessFrame frame(state);
+enum class Board { Still, Untouched, Playing, PaintedInFull };
+
+eng::PixelSize sizeOf(const benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  return {width, width * kReference.height / kReference.width};
+}
+
+// Times frames of the board as described at the top; painted in full, a
+// glow of the backdrop moves by a hair on every frame, so that nothing
+// under the board holds still.
+void timeBoardFrames(benchmark::State& state, Board board, double limit = 0) {
+  const eng::PixelSize size = state.range(0) > 0 ? sizeOf(state) : kReference;
+  HeadlessFrame frame(state, size);
   if (!frame.ready()) return;
-  GameOnBoard game;
+  GameOnBoard game(size, board != Board::Untouched);
   if (!game.ready()) {
     state.SkipWithError("the game did not reach the board the benchmark assumes");
     return;
@@ -118,19 +150,21 @@ void timeBoardFrames(benchmark::State& state, bool stir) {
   warmUp(renderer, game.world(), frame);
 
   eng::SceneObject* glow = game.world().find("Backdrop/glow top");
-  if (stir && !glow) {
+  if (board == Board::PaintedInFull && !glow) {
     state.SkipWithError("the game scene has no backdrop glow to move");
     return;
   }
   const eng::Vec3 glowAt = glow ? glow->localPosition() : eng::Vec3{};
   bool nudged = false;
-  const auto nudge = [&] {
-    nudged = !nudged;
-    glow->setLocalPosition(glowAt + eng::Vec3{nudged ? 0.01f : 0.0f, 0, 0});
-  };
-  const double share = timeFrames(state, renderer, game.world(), stir ? std::function<void()>(nudge) : nullptr);
-  // Painted in full is shown for scale: the game's backdrop holds still.
-  if (!stir) judge(state, share, "a game frame");
+  std::function<void()> beforeFrame;
+  if (board == Board::PaintedInFull)
+    beforeFrame = [&] {
+      nudged = !nudged;
+      glow->setLocalPosition(glowAt + eng::Vec3{nudged ? 0.01f : 0.0f, 0, 0});
+    };
+  if (board == Board::Playing) beforeFrame = [&] { game.swing(); };
+  const double share = timeFrames(state, renderer, game.world(), beforeFrame);
+  if (limit > 0) judge(state, share, "a game frame", limit);
 }
 
 // The game's first frame as the program draws it at start-up: with empty
@@ -167,12 +201,20 @@ void timeFirstFrames(benchmark::State& state, bool keptPictures) {
 
 void BM_GameFirstFrame(benchmark::State& state) { timeFirstFrames(state, false); }
 void BM_GameFirstFrameFromKeptPictures(benchmark::State& state) { timeFirstFrames(state, true); }
-void BM_GameBoardFrame(benchmark::State& state) { timeBoardFrames(state, false); }
-void BM_GameBoardFramePaintedInFull(benchmark::State& state) { timeBoardFrames(state, true); }
+void BM_GameBoardFrame(benchmark::State& state) { timeBoardFrames(state, Board::Still, 0.10); }
+void BM_GameIdleFrame(benchmark::State& state) {
+  timeBoardFrames(state, Board::Untouched, state.range(0) == kReference.width ? 0.02 : 0);
+}
+void BM_GamePlayingFrame(benchmark::State& state) {
+  timeBoardFrames(state, Board::Playing, state.range(0) == 2 * kReference.width ? 0.25 : 0);
+}
+void BM_GameBoardFramePaintedInFull(benchmark::State& state) { timeBoardFrames(state, Board::PaintedInFull); }
 
 }  // namespace
 
-BENCHMARK(BM_GameBoardFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameBoardFramePaintedInFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBoardFrame)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameIdleFrame)->Arg(540)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayingFrame)->Arg(540)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBoardFramePaintedInFull)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFirstFrameFromKeptPictures)->Unit(benchmark::kMillisecond);

@@ -94,7 +94,7 @@ struct NotificationCase {
 const NotificationCase kNotificationCases[] = {
     {"LoadedWhileLoading", true, false, false, [](ADUnitBase& u) { u.OnLoaded(); }, "ad_loaded", true, false, false},
     {"LoadedUnasked", false, false, false, [](ADUnitBase& u) { u.OnLoaded(); }, "ad_loaded", true, false, false},
-    {"LoadedWhileShowing", false, false, true, [](ADUnitBase& u) { u.OnLoaded(); }, "", false, true, false},
+    {"LoadedWhileShowing", false, false, true, [](ADUnitBase& u) { u.OnLoaded(); }, "ad_loaded", false, true, false},
     {"ErrorWhileLoading", true, false, false, [](ADUnitBase& u) { u.OnError("NoFill"); }, "ad_error", false, false,
      false},
     {"ErrorWhileShowing", false, false, true, [](ADUnitBase& u) { u.OnError("show failed"); }, "ad_error", false, false,
@@ -152,6 +152,21 @@ TEST_F(ADUnitBaseTest, ErrorTextIsTheReason) {
   EXPECT_EQ(records[0].reason, "20001:no ad");
   EXPECT_EQ(records[0].fcnt, 0);
   EXPECT_EQ(records[0].ftotal, 1);
+}
+
+TEST_F(ADUnitBaseTest, TimeOutOfAnEarlierLoadDoesNotEndTheNextOne) {
+  unit.LoadAd();
+  unit.OnLoadTimeOut();
+  unit.LoadAd();
+  main.drain();
+  EXPECT_TRUE(unit.loading());
+  EXPECT_TRUE(records.empty());
+  unit.OnLoadTimeOut();
+  main.drain();
+  EXPECT_FALSE(unit.loading());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].strEvent, "ad_timeout");
+  EXPECT_EQ(records[0].reason, "timeout");
 }
 
 TEST_F(ADUnitBaseTest, DisposedUnitIgnoresLaterNotifications) {

@@ -28,6 +28,10 @@ class FakeUnit : public ADUnitBase {
     ++disposeCalls;
     ADUnitBase::Dispose();
   }
+  // A network lets a loaded ad go after a while.
+  bool IsUnitAvaiable() override { return !expired && ADUnitBase::IsUnitAvaiable(); }
+
+  bool expired = false;
 
   int loadCalls = 0;
   int showCalls = 0;

@@ -69,6 +69,26 @@ TEST_P(SoundManagerTest, PlaylistsStartOnceAndStopTogether) {
   EXPECT_TRUE(capture.contains("no playlist named \"disco\""));
 }
 
+TEST_P(SoundManagerTest, PausingHoldsTheMusicAndTheSoundsUntilResumed) {
+  SoundManager sound(resources, options());
+  sound.playPlaylist("bgm");
+  sound.pause();
+  sound.pause();
+  EXPECT_TRUE(sound.paused());
+  sound.play("select");  // recorded, not heard
+  sound.update();
+  EXPECT_EQ(sound.playCount("select"), 1u);
+  EXPECT_EQ(sound.currentPlaylist(), "bgm");
+
+  sound.resume();
+  EXPECT_FALSE(sound.paused());
+  EXPECT_EQ(sound.currentPlaylist(), "bgm");
+  EXPECT_EQ(sound.playCount("playlist:bgm"), 1u);  // went on, not started again
+  // On the dummy driver the mixer was opened with everything pausing needs.
+  EXPECT_FALSE(capture.contains("lacks"));
+  EXPECT_EQ(capture.contains("plays to nowhere"), GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Device, SoundManagerTest, ::testing::Bool(),
                          [](const auto& each) { return each.param ? "DummyDriver" : "NoDevice"; });
 

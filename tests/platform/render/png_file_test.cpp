@@ -19,17 +19,20 @@ RgbaImage sample() {
   return image;
 }
 
-TEST(PngFile, WrittenPictureReadsBackPixelForPixelWithItsAlpha) {
+TEST(PngFile, WrittenPictureReadsBackPixelForPixelWithItsAlphaHoweverPacked) {
   testing::TempDir dir;
   Log log;
   const RgbaImage image = sample();
-  ASSERT_TRUE(savePng(image, dir / "sub/shot.png", log));  // the folder is made
-  const auto back = loadImageFile(dir / "sub/shot.png", log);
-  ASSERT_TRUE(back);
-  ASSERT_EQ(back->width(), image.width());
-  ASSERT_EQ(back->height(), image.height());
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) EXPECT_EQ(back->at(x, y), image.at(x, y)) << x << "," << y;
+  for (const PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
+    const auto file = dir / (packing == PngPacking::Fast ? "fast" : "small") / "shot.png";
+    ASSERT_TRUE(savePng(image, file, log, packing));  // the folder is made
+    const auto back = loadImageFile(file, log);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width(), image.width());
+    ASSERT_EQ(back->height(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) EXPECT_EQ(back->at(x, y), image.at(x, y)) << x << "," << y;
+  }
 }
 
 TEST(PngFile, FilesThatAreNoPictureAreRefusedWithTheFileNamed) {
@@ -62,6 +65,8 @@ TEST(PngFile, UnwritablePlaceIsAFailureNotACrash) {
   LogCapture capture(log);
   EXPECT_FALSE(savePng(sample(), dir / "file/shot.png", log));
   EXPECT_TRUE(capture.contains("cannot write"));
+  EXPECT_FALSE(savePng(sample(), dir / "file/fast.png", log, PngPacking::Fast));
+  EXPECT_TRUE(capture.contains("file/fast.png"));
   EXPECT_FALSE(savePng(RgbaImage{}, dir / "empty.png", log));
 }
 

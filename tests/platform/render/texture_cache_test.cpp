@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "platform/render/png_file.h"
 #include "render_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -112,6 +113,57 @@ TEST_F(TextureCacheTest, TextIsKeptWhileDrawnAndReleasedWhenNot) {
   EXPECT_EQ(cache().stats().textures, both - 1);
   EXPECT_EQ(cache().stats().textRasterisations, 2) << "the steady label is never made again";
   EXPECT_FALSE(cache().text({"", 40})) << "empty text draws nothing";
+}
+
+// A session that shows more pictures than the budget holds, one a frame.
+class TextureCacheUnderBudget : public ::testing::Test {
+ protected:
+  static constexpr std::size_t kBudget = std::size_t{400} << 10;
+  static RendererSettings budgeted(const std::filesystem::path& assets) {
+    RendererSettings settings;
+    settings.assetDir = assets;
+    settings.pictureBudget = kBudget;
+    return settings;
+  }
+  void SetUp() override {
+    RgbaImage panel(200, 200);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) panel.at(x, y) = {90, static_cast<std::uint8_t>(y), 200, 255};
+    ASSERT_TRUE(savePng(panel, assets / "Images/panel.png", headless.log));
+    ASSERT_TRUE(headless.renderer);
+  }
+  TextureCache& cache() { return headless.renderer->textures(); }
+
+  testing::TempDir assets;
+  testing::HeadlessRenderer headless{{64, 64}, budgeted(assets.path())};
+};
+
+TEST_F(TextureCacheUnderBudget, PicturesDrawnLongestAgoAreLetGoAndMadeAgainWhenShownAgain) {
+  // Each picture is 200x200, 160 kB (an emoji's master aside).
+  const char* const keys[] = {"Images/panel", "emoji:🍎", "emoji:⭐", "emoji:🍌", "emoji:🍇", "emoji:🍒", "emoji:🍋"};
+  std::vector<CachedTexture> shown;
+  for (const char* key : keys) {
+    shown.push_back(cache().sprite(key, 200));
+    ASSERT_FALSE(shown.back().placeholder) << key;
+    ASSERT_EQ(shown.back().width, 200) << key;
+    cache().endFrame();
+    EXPECT_LE(cache().stats().bytes, kBudget) << key;
+  }
+  EXPECT_GT(cache().stats().evictions, 0);
+  EXPECT_EQ(cache().sprite(keys[6], 200).id, shown[6].id) << "what the last frame drew is kept";
+
+  // Let go, the pictures are made again when shown, as they were, at once.
+  const int loads = cache().stats().fileLoads;
+  const CachedTexture image = cache().sprite(keys[0], 200);
+  EXPECT_FALSE(image.placeholder);
+  EXPECT_NE(image.id, shown[0].id);
+  EXPECT_EQ(cache().stats().fileLoads, loads + 1) << "the image file is read again";
+  const int made = cache().stats().emojiRasterisations;
+  const CachedTexture emoji = cache().sprite(keys[1], 200);
+  EXPECT_FALSE(emoji.placeholder);
+  EXPECT_EQ(emoji.width, 200);
+  EXPECT_NE(emoji.id, shown[1].id);
+  EXPECT_EQ(cache().stats().emojiRasterisations, made + 1);
 }
 
 class TextureCacheWithoutFonts : public TextureCacheTest {

@@ -9,6 +9,7 @@
 #include "platform/runtime/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/open_dialogs.h"
 #include "platform/ui/ui_button.h"
 
 namespace eng {
@@ -88,6 +89,18 @@ TEST(ReviewPrompt, ARequestCancelledBeforeItOpensIsNeitherShownNorCounted) {
   EXPECT_FALSE(w.dialogShown());
   EXPECT_TRUE(w.answers.empty());
   EXPECT_TRUE(w.ask()) << "an ask that never showed leaves the session's ask";
+}
+
+TEST(ReviewPrompt, TheBackKeyClosesTheShownDialogAsLater) {
+  PromptWorld w;
+  ASSERT_TRUE(w.ask());
+  w.run(w.prompt->openDelay + kStep);
+  OpenDialogs& dialogs = w.engine.world().services().get<OpenDialogs>();
+  EXPECT_EQ(dialogs.newest(), "rating");
+  EXPECT_EQ(dialogs.closeNewest(), "rating");
+  EXPECT_FALSE(w.dialogShown());
+  EXPECT_EQ(w.answers, std::vector<ReviewAnswer>{ReviewAnswer::Postpone});
+  EXPECT_EQ(dialogs.count(), 0u);
 }
 
 TEST(ReviewPrompt, DismissClosesAShownDialogAsLaterAndARequestWhileBusyIsRefused) {

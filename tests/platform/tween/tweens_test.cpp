@@ -98,6 +98,25 @@ TEST_F(TweensTest, ByTargetControlsLeaveOtherTargetsAlone) {
   EXPECT_EQ(tweens.activeCount(), 1u);
 }
 
+TEST_F(TweensTest, KillAllButSparesOnlyTheTargetsItIsTold) {
+  SceneObject& spared = world.create("spared");
+  Tween kept = tweens.move(spared, {10, 0, 0}, 1);
+  Sequence keptSequence = tweens.sequence(spared).appendInterval(1);
+  Tween onTile = tweens.move(tile, {10, 0, 0}, 1);
+  Tween unbound = tweens.value({}, 0, 1, 1, [](float) {});
+  frames(2);
+  tweens.killAllBut([&](const SceneObject& o) { return &o == &spared; });
+  EXPECT_TRUE(kept.isActive());
+  EXPECT_TRUE(keptSequence.isActive());
+  EXPECT_FALSE(onTile.isActive());
+  EXPECT_FALSE(unbound.isActive()) << "an unbound tween is never spared";
+  const float stoppedAt = tile.worldPosition().x;
+  frames(10);
+  EXPECT_EQ(tile.worldPosition().x, stoppedAt) << "killed where it was";
+  EXPECT_GT(stoppedAt, 0);
+  EXPECT_EQ(spared.worldPosition().x, 10);
+}
+
 TEST_F(TweensTest, RotationTurnsTheShortWayAndEndsOnTheGivenAngle) {
   tile.setLocalRotation(350);
   tweens.rotate(tile, 10, 1).ease(Ease::Linear);
