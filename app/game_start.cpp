@@ -1,6 +1,6 @@
 #include "app/game_start.h"
 
-#include "core/game_session.h"
+#include "app/game/game_session.h"
 
 namespace glyph {
 

@@ -3,8 +3,8 @@
 // service once the game has started, as a link that opened the app arrives.
 #pragma once
 
+#include "app/game/game_session.h"
 #include "app/program.h"
-#include "core/game_session.h"
 
 namespace glyph {
 

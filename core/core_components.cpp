@@ -1,9 +1,8 @@
 #include "core/core_components.h"
 
-#include "ads/cross_promo_panel.h"
-#include "ads/vantad_manager.h"
 #include "core/field_controller.h"
 #include "core/game_manager.h"
+#include "core/game_pages.h"
 #include "core/level.h"
 #include "core/picture_sets.h"
 #include "core/set_type.h"
@@ -13,11 +12,8 @@
 #include "platform/gfx/particle_burst.h"
 #include "platform/resources/component_registry.h"
 #include "platform/review/review_prompt.h"
-#include "platform/ui/ui_live_picture.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "screens/finish.h"
-#include "screens/setting_page.h"
 
 namespace glyph {
 
@@ -44,6 +40,9 @@ void registerCoreComponents(eng::ComponentRegistry& registry) {
   // The base has no authored fields; registering it lets references pick a
   // level as "@Levels/normal_01:Level" and level types inherit from it.
   registry.abstractComponent<Level>("Level");
+  // The controller's pages, as it sees them; the pages register their own types.
+  registry.abstractComponent<ResultPage>("ResultPage");
+  registry.abstractComponent<SettingsPanel>("SettingsPanel");
 
   registry.component<GameManager>("GameManager")
       .field("allNormalLevels", &GameManager::allNormalLevels)
@@ -60,11 +59,6 @@ void registerCoreComponents(eng::ComponentRegistry& registry) {
       .field("settingPage", &GameManager::settingPage)
       .field("CrossContainer", &GameManager::CrossContainer)
       .field("ratingPrompt", &GameManager::ratingPrompt);
-
-  registry.component<VANTADManager>("VANTADManager");
-  registry.component<CrossPromoPanel>("CrossPromoPanel")
-      .field("Name", &CrossPromoPanel::Name)
-      .field("player", &CrossPromoPanel::player);
 }
 
 }  // namespace glyph

@@ -11,7 +11,6 @@ class ComponentRegistry;
 
 namespace glyph {
 
-// Also registers the ad facade, which the game scene places.
 void registerCoreComponents(eng::ComponentRegistry& registry);
 
 }  // namespace glyph

@@ -4,6 +4,7 @@
 #include "analytics/statistics_controller.h"
 #include "analytics/support_mail.h"
 #include "core/game_constant.h"
+#include "core/game_pages.h"
 #include "core/level.h"
 #include "core/level_index.h"
 #include "core/rating_link.h"
@@ -25,8 +26,6 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "screens/finish.h"
-#include "screens/setting_page.h"
 
 namespace glyph {
 namespace {

@@ -34,9 +34,9 @@ class UiText;
 
 namespace glyph {
 
-class Finish;
 class Level;
-class SettingPage;
+class ResultPage;
+class SettingsPanel;
 
 class GameManager : public eng::ComponentOf<GameManager> {
  public:
@@ -64,7 +64,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
   // --- authored references (set in the scene; not owned) ---
   std::vector<Level*> allNormalLevels;   // in play order
   std::vector<Level*> allSpecialLevels;  // in play order
-  Finish* finishPage = nullptr;
+  ResultPage* finishPage = nullptr;
   eng::SceneObject* fingerPreg = nullptr;  // handed to every level's Init
   eng::UiRect* hintBtn = nullptr;          // slides in by its anchored position
   eng::SceneObject* HintBtn = nullptr;     // shown and hidden as the hint button
@@ -73,7 +73,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::LineStrip* linePref = nullptr;    // handed to every level's Init
   eng::SceneObject* Fields = nullptr;    // parent of all tile fields; handed to Init
   eng::ParticleBurst* finishEff = nullptr;
-  SettingPage* settingPage = nullptr;
+  SettingsPanel* settingPage = nullptr;
   eng::UiRect* CrossContainer = nullptr;      // where the result page's cross-promotion shows
   eng::ReviewPrompt* ratingPrompt = nullptr;  // the store-review prompt; none asks nothing
 

@@ -81,7 +81,7 @@ class ShadowLevel : public eng::ComponentOf<ShadowLevel, Level> {
   // Hides the shadows the placed picture covers, then tests for success.
   void coverShadows(int correctId);
   // Brings every snap and flight home still under way to its end, with its
-  // completion. A pick-up stops every tween of the game; run first, this
+  // completion. A pick-up stops every tween of the board; run first, this
   // keeps a snapped tile's shadow hidden and its success tested, and every
   // released tile home, where it can be picked up again.
   void settleMoves();

@@ -16,7 +16,7 @@ class ErrorCrossController : public eng::ComponentOf<ErrorCrossController> {
   // pos is a world position.
   void Show(eng::Vec3 pos);
   // Ends a showing still under way at once, so the cross is hidden. For a
-  // level about to stop every tween of the game, which would otherwise leave
+  // level about to stop every tween of the board, which would otherwise leave
   // the cross standing on the board.
   void Finish();
 };

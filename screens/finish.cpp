@@ -40,6 +40,8 @@ eng::Property<float> valueOf(eng::UiSlider& slider) {
 
 }  // namespace
 
+Finish* Finish::of(const GameManager& game) { return dynamic_cast<Finish*>(game.finishPage); }
+
 Finish::Finish(const Finish& other)
     : ComponentOf(other),
       progress(other.progress),

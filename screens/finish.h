@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_pages.h"
 #include "platform/gfx/sprite.h"
 #include "platform/scene/component.h"
 #include "platform/scene/weak.h"
@@ -29,7 +30,9 @@ class UiText;
 
 namespace glyph {
 
-class Finish : public eng::ComponentOf<Finish> {
+class GameManager;
+
+class Finish : public eng::ComponentOf<Finish, ResultPage> {
  public:
   // The page's buttons, by their names in the layout (the failure button by
   // its path below the page).
@@ -69,14 +72,18 @@ class Finish : public eng::ComponentOf<Finish> {
   eng::Sequence noThanksWait;
   eng::RoutineHandle fillNumberCor;
 
+  // The result page the game controller opens, when it is this page; null
+  // when the controller has none or another kind.
+  static Finish* of(const GameManager& game);
+
   Finish() = default;
   // A copy starts without the run-time handles of the original.
   Finish(const Finish& other);
 
   // Opens the page for the level just ended; currLvId is the level number
   // the player sees.
-  void Show(bool passed, int currLvId, bool isSpecial);
-  void Hide();
+  void Show(bool passed, int currLvId, bool isSpecial) override;
+  void Hide() override;
   // Click handlers; the no-thanks button gets NoThanks from Show itself.
   void NoThanks();
   void OnSpecialLevelClick();

@@ -97,8 +97,8 @@ void ScreenPreview::open() {
   if (log) log->info("preview: opening the " + page + " page");
   if (page == "settings") {
     game->OnSettingsClick();
-  } else if (page == "finish" && game->finishPage) {
-    Finish& finish = *game->finishPage;
+  } else if (Finish* shown = Finish::of(*game); page == "finish" && shown) {
+    Finish& finish = *shown;
     if (request.contains("progress")) finish.setCurrIqProgress(valueOr(request, "progress", 0));
     if (request.contains("title")) finish.setCurrTitleIndex(valueOr(request, "title", 0));
     const int level = valueOr(request, "level", 7);

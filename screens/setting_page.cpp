@@ -18,6 +18,8 @@ std::string SettingPage::privacyPolicyAddress(std::string_view configured) {
   return address + std::string(page);
 }
 
+SettingPage* SettingPage::of(const GameManager& game) { return dynamic_cast<SettingPage*>(game.settingPage); }
+
 void SettingPage::Show() {
   object().setActive(true);
   if (eng::OpenDialogs* dialogs = world() ? world()->services().find<eng::OpenDialogs>() : nullptr)

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/component.h"
+#include "core/game_pages.h"
 #include "platform/ui/open_dialogs.h"
 
 namespace glyph {
 
-class SettingPage : public eng::ComponentOf<SettingPage> {
+class GameManager;
+
+class SettingPage : public eng::ComponentOf<SettingPage, SettingsPanel> {
  public:
   static constexpr const char* kVibrationOn = "bg/vibrations/toggle_on";
   static constexpr const char* kVibrationOff = "bg/vibrations/toggle_off";
@@ -25,7 +27,10 @@ class SettingPage : public eng::ComponentOf<SettingPage> {
   // the address already names it.
   static std::string privacyPolicyAddress(std::string_view configured);
 
-  void Show();
+  // The settings page the game controller opens, when it is this page.
+  static SettingPage* of(const GameManager& game);
+
+  void Show() override;
   void OnVibrateClick();
   void OnMusicClick();
   void OnPrivacyClik();

@@ -402,6 +402,16 @@ void AdScene::onBannerEvent(int index, UnitEvent event) {
     case UnitEvent::Loaded:
       if (up) {
         slot.bannerFilled = true;
+        // A banner put up before it had an ad shows once it has one, unless
+        // its adapter already did.
+        if (!slot.unit->showing()) {
+          try {
+            slot.unit->ShowBanner();
+          } catch (...) {
+            DebugUtils::DebugError("AdTrader: showing banner \"" + slot.info.code +
+                                   "\" failed: " + eng::exceptionText(std::current_exception()));
+          }
+        }
       } else if (slot.state == SlotState::Idle || slot.state == SlotState::Loading) {
         setState(slot, SlotState::Ready);
       }
@@ -515,8 +525,11 @@ void AdScene::tick(double at, std::int64_t day) {
 }
 
 void AdScene::retire() {
-  retired_ = true;
+  // A banner is not a show the player waits for the end of: it comes down
+  // now, and the new deployment puts up its own.
   bannerWanted_ = false;
+  if (bannerSlot_ >= 0) takeBannerDown(false, now());
+  retired_ = true;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
     const bool onScreen = slot.state == SlotState::Showing;

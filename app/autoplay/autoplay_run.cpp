@@ -31,7 +31,8 @@ AutoplayRun::AutoplayRun(eng::Engine& engine, AutoplayRunOptions options, std::o
 void AutoplayRun::beforeFrame() {
   if (!announced_ && GameManager::Instance) {
     const GameManager& game = *GameManager::Instance;
-    const std::size_t titles = game.finishPage ? game.finishPage->allTitleIcons.size() : 0;
+    const Finish* page = Finish::of(game);
+    const std::size_t titles = page ? page->allTitleIcons.size() : 0;
     out_ << "autoplay: playing " << options_.player.levels << " levels from level " << game.LevelId_show()
          << " with score " << game.score() << " (lists: normal " << game.allNormalLevels.size() << ", special "
          << game.allSpecialLevels.size() << "; titles " << titles << ")" << std::endl;

@@ -97,7 +97,7 @@ void Autoplayer::beginLevel(GameManager& game, Level& level) {
   if (!progressStarted_) {
     StoredProgress start{game.LevelId_show(), game.score(), 0, 0};
     int titles = 1;
-    if (const Finish* page = game.finishPage) {
+    if (const Finish* page = Finish::of(game)) {
       start.iqProgress = page->currIqProgress();
       start.titleIndex = page->currTitleIndex();
       titles = static_cast<int>(page->allTitleIcons.size());
@@ -211,7 +211,7 @@ int Autoplayer::settleFrames() const {
 
 void Autoplayer::result(GameManager& game) {
   ++run_.frames;
-  const Finish* page = game.finishPage;
+  const Finish* page = Finish::of(game);
   const eng::Vec2 screen = engine_.screen().size();
   const ResultPageView view = page ? readResultPage(*page, screen) : ResultPageView{};
   if (!view.shown) {

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <string>
 
+#include "app/game/game_session.h"
 #include "core/game_constant.h"
-#include "core/game_session.h"
 #include "levels/line_pool.h"
 #include "levels/normallevel_manager.h"
 #include "platform/input/camera.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/game_session.h"
+#include "app/game/game_session.h"
 #include "platform/base/log.h"
 #include "platform/resources/engine_components.h"
 #include "platform/resources/scene_loader.h"

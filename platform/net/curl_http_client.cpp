@@ -110,7 +110,8 @@ HttpResponse perform(const CurlLibrary& curl, CURL* handle, const Transfer& tran
   return response;
 }
 
-std::string text(double value) {
+template <class T>
+std::string text(T value) {
   std::ostringstream out;
   out << value;
   return out.str();
@@ -118,8 +119,9 @@ std::string text(double value) {
 
 // The value within [low, high]; a value outside, NaN included, is reported
 // under its settings key.
-double inRange(double value, double low, double high, std::string_view key, Log* log) {
-  const double held = value >= low ? (value <= high ? value : high) : low;
+template <class T>
+T inRange(T value, T low, T high, std::string_view key, Log* log) {
+  const T held = value >= low ? (value <= high ? value : high) : low;
   if (log && !(held == value))
     log->warning("settings: " + std::string(key) + " " + text(value) + " is outside " + text(low) + " to " +
                  text(high) + "; " + text(held) + " is used");
@@ -130,12 +132,12 @@ double inRange(double value, double low, double high, std::string_view key, Log*
 
 CurlHttpClient::Options CurlHttpClient::Options::fromSettings(const Settings& settings, Log& log) {
   Options options;
-  options.timeoutSeconds = inRange(settings.getFloat("http_timeout_seconds", 10.0f), kMinTimeoutSeconds,
-                                   kMaxTimeoutSeconds, "http_timeout_seconds", &log);
-  options.openDelaySeconds = inRange(settings.getFloat("http_open_delay_seconds", 0.0f), 0.0, kMaxOpenDelaySeconds,
-                                     "http_open_delay_seconds", &log);
-  options.maxBodyBytes = static_cast<int>(inRange(settings.getInt("http_max_body_bytes", options.maxBodyBytes),
-                                                  kMinBodyBytes, kMaxBodyBytes, "http_max_body_bytes", &log));
+  options.timeoutSeconds = inRange<double>(settings.getFloat("http_timeout_seconds", 10.0f), kMinTimeoutSeconds,
+                                           kMaxTimeoutSeconds, "http_timeout_seconds", &log);
+  options.openDelaySeconds = inRange<double>(settings.getFloat("http_open_delay_seconds", 0.0f), 0.0,
+                                             kMaxOpenDelaySeconds, "http_open_delay_seconds", &log);
+  options.maxBodyBytes = inRange(settings.getInt("http_max_body_bytes", options.maxBodyBytes), kMinBodyBytes,
+                                 kMaxBodyBytes, "http_max_body_bytes", &log);
   return options;
 }
 
@@ -143,7 +145,7 @@ CurlHttpClient::Options CurlHttpClient::Options::clamped() const {
   Options held = *this;
   held.timeoutSeconds = inRange(timeoutSeconds, kMinTimeoutSeconds, kMaxTimeoutSeconds, {}, nullptr);
   held.openDelaySeconds = inRange(openDelaySeconds, 0.0, kMaxOpenDelaySeconds, {}, nullptr);
-  held.maxBodyBytes = static_cast<int>(inRange(maxBodyBytes, kMinBodyBytes, kMaxBodyBytes, {}, nullptr));
+  held.maxBodyBytes = inRange(maxBodyBytes, kMinBodyBytes, kMaxBodyBytes, {}, nullptr);
   return held;
 }
 

@@ -15,7 +15,7 @@
 #include "ads/cross_promo.h"
 #include "ads/cross_promo_service.h"
 #include "analytics/statistics_controller.h"
-#include "core/game_session.h"
+#include "app/game/game_components.h"
 #include "platform/base/log.h"
 #include "platform/os/fake_os.h"
 #include "platform/runtime/engine.h"

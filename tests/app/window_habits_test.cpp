@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/game/game_session.h"
 #include "app/window_place.h"
 #include "core/game_manager.h"
-#include "core/game_session.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "screens/setting_page.h"
@@ -73,7 +73,7 @@ class WindowHabitsTest : public ::testing::Test {
   void run(int frames) {
     for (int i = 0; i < frames; ++i) frame();
   }
-  SettingPage& settings() { return *GameManager::Instance->settingPage; }
+  SettingPage& settings() { return *SettingPage::of(*GameManager::Instance); }
 
   eng::testing::TempDir dir_;
   StandInWindow::State window_;

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "app/autoplay/autoplayer.h"
+#include "app/game/game_session.h"
 #include "core/game_manager.h"
-#include "core/game_session.h"
 #include "platform/base/log.h"
 #include "platform/runtime/engine.h"
 

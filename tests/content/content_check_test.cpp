@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game/game_session.h"
 #include "core/game_manager.h"
-#include "core/game_session.h"
 #include "core/level.h"
 #include "levels/bonus_level1.h"
 #include "levels/bonus_level2.h"

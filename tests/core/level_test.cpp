@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_components.h"
 #include "core/core_components.h"
 #include "core/field_controller.h"
 #include "core/game_constant.h"
@@ -228,6 +229,7 @@ TEST(TutorialKey, DueUntilOneIsStored) {
 TEST(CoreComponents, SceneFilesReachEveryAuthoredField) {
   GameScene s;
   registerCoreComponents(s.engine.registry());
+  registerAdComponents(s.engine.registry());
   eng::SceneLoader loader(s.engine.resources(), s.engine.registry());
   const auto scene = loader.parse(R"({"objects": [
     {"name": "field", "components": [{"type": "FieldController",

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/game/game_session.h"
 #include "core/game_manager.h"
-#include "core/game_session.h"
 #include "platform/input/camera.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/runtime/engine.h"

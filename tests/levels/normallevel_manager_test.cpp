@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ads/vantad_manager.h"
-#include "core/game_session.h"
+#include "app/game/game_session.h"
 #include "levels/line_pool.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/game/game_session.h"
 #include "core/field_controller.h"
 #include "core/game_manager.h"
-#include "core/game_session.h"
 #include "levels/half_level.h"
 #include "levels/memo_level.h"
 #include "levels/shadow_level.h"

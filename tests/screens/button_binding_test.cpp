@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_components.h"
 #include "core/core_components.h"
 #include "platform/resources/scene_loader.h"
 #include "screens/screen_components.h"
@@ -17,6 +18,7 @@ class Binding : public testing::GameTest {
  protected:
   Binding() {
     registerCoreComponents(engine->registry());
+    registerAdComponents(engine->registry());
     registerScreenComponents(engine->registry());
   }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ads/vantad_manager.h"
+#include "app/game/game_session.h"
 #include "core/field_controller.h"
 #include "core/game_manager.h"
-#include "core/game_session.h"
 #include "core/tile_desp.h"
 #include "platform/input/camera.h"
 #include "platform/input/input.h"
@@ -64,7 +64,7 @@ TEST_F(GameScene, LoadsAndStartsWithoutErrors) {
 }
 
 TEST_F(GameScene, TheResultPageHasItsNamedElementsAndTitles) {
-  Finish* finish = GameManager::Instance->finishPage;
+  Finish* finish = Finish::of(*GameManager::Instance);
   ASSERT_NE(finish, nullptr);
   for (const char* name : {"right logo", "special level icon", "speciallevelbtn", "+IQ 30% video", "nothanksbtn",
                            "nextlevelbtn", "nextlevelbonus"})
@@ -77,7 +77,7 @@ TEST_F(GameScene, TheResultPageHasItsNamedElementsAndTitles) {
 
 TEST_F(GameScene, TheSettingsButtonOpensTheSwitchesThatTheRowsToggle) {
   button("Canvas/game screen/top bar/settings").click();
-  SettingPage* settings = GameManager::Instance->settingPage;
+  SettingPage* settings = SettingPage::of(*GameManager::Instance);
   ASSERT_TRUE(settings->object().activeFlag());
   for (const char* path : {SettingPage::kVibrationOn, SettingPage::kMusicOn})
     EXPECT_TRUE(settings->object().find(path)->activeFlag()) << path;
@@ -91,7 +91,7 @@ TEST_F(GameScene, TheSettingsButtonOpensTheSwitchesThatTheRowsToggle) {
 }
 
 TEST_F(GameScene, TheResultPageButtonsMoveOn) {
-  Finish* finish = GameManager::Instance->finishPage;
+  Finish* finish = Finish::of(*GameManager::Instance);
   finish->Show(true, 7, false);
   run(1.5f);
   button("Canvas/finish/card/success content/nextlevelbtn").click();
@@ -201,7 +201,7 @@ TEST(ScreenPreview, OpensTheRequestedPageOnItsOwn) {
     GameSession session(engine);
     ASSERT_TRUE(session.ok());
     for (int i = 0; i < 90; ++i) engine.frame(testing::kStep);
-    Finish* finish = GameManager::Instance->finishPage;
+    Finish* finish = Finish::of(*GameManager::Instance);
     ASSERT_TRUE(finish->object().activeFlag());
     EXPECT_TRUE(finish->successContent->findChild("speciallevelbtn")->activeFlag());
     EXPECT_EQ(finish->currIqProgress(), 25);

@@ -22,11 +22,11 @@
 #include <optional>
 #include <string>
 
+#include "app/game/game_session.h"
 #include "bench/platform/render/frame_bench.h"
 #include "core/field_controller.h"
 #include "core/game_constant.h"
 #include "core/game_manager.h"
-#include "core/game_session.h"
 #include "core/tile_desp.h"
 #include "levels/normallevel_manager.h"
 #include "platform/input/camera.h"

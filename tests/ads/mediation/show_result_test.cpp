@@ -214,9 +214,26 @@ TEST_F(ShowResultTest, BannerFailsOverToTheNextAndHides) {
   EXPECT_EQ(unit("b1").loadCalls, 2);
   EXPECT_TRUE(unit("b1").showing() || unit("b1").loading());
   fill("b1");
+  EXPECT_TRUE(unit("b1").showing()) << "a banner put up unloaded shows once it fills";
   ADTrader::inst.HideBanner("banner");
   EXPECT_FALSE(unit("b1").showing());
   EXPECT_NE(state("banner"), "showing");
+}
+
+TEST_F(ShowResultTest, ABannerComesDownWithItsDeployment) {
+  const nlohmann::json cfg = cfgJson("banner", {{"groups", {groupJson({unitJson("b1")})}}});
+  deploy(cfg);
+  ADTrader::inst.ShowBanner("banner");
+  fill("b1");
+  FakeUnit& old = unit("b1");
+  EXPECT_TRUE(old.showing());
+  deploy(cfg);
+  EXPECT_FALSE(old.showing());
+  EXPECT_EQ(old.disposeCalls, 1);
+  advance(1);  // the old deployment is gone now, nothing of it on screen
+  ADTrader::inst.ShowBanner("banner");
+  EXPECT_NE(&unit("b1"), &old);
+  EXPECT_EQ(unit("b1").loadCalls, 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The game brought up as the program does it: a headless engine on a data
 // directory, the game session over the real assets and its real services,
 // with the attribution tracker on 127.0.0.1 named in the player's settings.
-#include "core/game_session.h"
+#include "app/game/game_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/game_services.h"
+#include "app/game/game_services.h"
 
 #include <functional>
 #include <string>

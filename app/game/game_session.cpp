@@ -1,20 +1,12 @@
-#include "core/game_session.h"
+#include "app/game/game_session.h"
 
 #include "analytics/statistics_controller.h"
-#include "core/core_components.h"
-#include "levels/level_components.h"
+#include "app/game/game_components.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/runtime/engine.h"
 #include "platform/sim/recording_social.h"
-#include "screens/screen_components.h"
 
 namespace glyph {
-
-void registerGameComponents(eng::ComponentRegistry& registry) {
-  registerCoreComponents(registry);
-  registerScreenComponents(registry);
-  registerLevelComponents(registry);
-}
 
 GameSession::GameSession(eng::Engine& engine, std::string_view scene)
     : engine_(engine), services_(std::make_unique<GameServices>(engine)) {

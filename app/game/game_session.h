@@ -14,18 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_services.h"
+#include "app/game/game_components.h"
+#include "app/game/game_services.h"
 #include "platform/resources/scene_error.h"
 
 namespace eng {
-class ComponentRegistry;
 class Engine;
-}  // namespace eng
+}
 
 namespace glyph {
-
-// Core, screens, levels and the services the scene places.
-void registerGameComponents(eng::ComponentRegistry& registry);
 
 class GameSession {
  public:
