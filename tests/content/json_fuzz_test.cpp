@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_session.h"
+#include "app/game/game_components.h"
 #include "platform/base/log.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/resources/scene_read_ahead.h"
