@@ -20,6 +20,7 @@
 #include "app/stored_progress.h"
 #include "app/window_habits.h"
 #include "app/window_place.h"
+#include "platform/adsim/ad_simulation.h"
 #include "platform/base/regular_file.h"
 #include "platform/input/camera.h"
 #include "platform/input/key_script.h"
@@ -53,7 +54,33 @@ struct RunPlan {
   std::optional<std::filesystem::path> lastShot;
   long shotEvery = 0;
   std::filesystem::path shotDir;
+  std::optional<std::filesystem::path> contactSheet;  // autoplay's pictures of the levels
 };
+
+// What a run keeps once it knows whether it is headless: the options as
+// given, and for a headless run the defaults that still show what it played
+// (a step of game time, a frame count unless autoplay ends by itself, kept
+// frames unless autoplay keeps its own pictures).
+void planOutputs(RunPlan& plan, const Options& options, const eng::DataDirectory& data, bool autoplaying) {
+  plan.frames = options.frames;
+  plan.fixedDt = options.fixedDt;
+  plan.lastShot = options.screenshot;
+  plan.shotEvery = options.screenshotEvery;
+  plan.shotDir = options.screenshotDir;
+  plan.contactSheet = options.contactSheet;
+  if (options.noContactSheet)
+    plan.contactSheet.reset();
+  else if (plan.headless && autoplaying && !plan.contactSheet)
+    plan.contactSheet = data.path() / "autoplay" / "contact-sheet.png";
+  if (!plan.headless) return;
+  if (!plan.frames && !autoplaying) plan.frames = kDefaultHeadlessFrames;
+  if (!plan.fixedDt) plan.fixedDt = kHeadlessStep;
+  if (!plan.lastShot && plan.shotEvery == 0 && !autoplaying) {
+    plan.shotDir = data.path() / "screenshots";
+    plan.shotEvery = kDefaultShotEvery;
+    plan.lastShot = plan.shotDir / "last.png";
+  }
+}
 
 std::string describeNoDisplay() { return "no display is available (DISPLAY and WAYLAND_DISPLAY are unset)"; }
 
@@ -124,6 +151,104 @@ std::filesystem::path numberedShot(const std::filesystem::path& dir, long frame)
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
   return dir / name;
+}
+
+// The parts the frame loop drives; the window, the autoplay player and the
+// window's habits are there only when the run has them.
+struct FrameLoopParts {
+  eng::Engine& engine;
+  eng::Renderer& renderer;
+  eng::RenderTarget& target;
+  eng::Window* window;
+  autoplay::AutoplayRun* autoplay;
+  WindowHabits* habits;
+  const RunPlan& plan;
+  bool noDraw;
+  StartupTimer& startup;
+};
+
+struct FrameLoopResult {
+  long frames = 0;
+  int shotsWritten = 0;
+  bool shotFailed = false;
+};
+
+// Frame after frame: the window's events, the autoplay player's move, one
+// engine frame, then drawing and the frames kept, until the planned frames
+// are run, the window closes or the autoplay player is done.
+FrameLoopResult runFrames(const FrameLoopParts& parts) {
+  using Clock = std::chrono::steady_clock;
+  eng::Engine& engine = parts.engine;
+  eng::Renderer& renderer = parts.renderer;
+  eng::RenderTarget& target = parts.target;
+  eng::Window* window = parts.window;
+  autoplay::AutoplayRun* autoplay = parts.autoplay;
+  WindowHabits* habits = parts.habits;
+  const RunPlan& plan = parts.plan;
+  eng::Log& log = engine.log();
+  FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
+  FrameLoopResult result;
+  auto writeShot = [&](const std::filesystem::path& path) {
+    if (eng::savePng(target.capture(), path, log, eng::PngPacking::Fast))
+      ++result.shotsWritten;
+    else
+      result.shotFailed = true;
+  };
+
+  auto previous = Clock::now();
+  long& frame = result.frames;
+  bool quit = false;
+  while (!quit && (!plan.frames || frame < *plan.frames)) {
+    if (window) {
+      const eng::WindowEvents events = window->pollEvents();
+      for (const eng::PointerEvent& e : events.pointer) engine.input().pushEvent(e);
+      for (const eng::KeyPress& k : events.keys) engine.input().pushKey(k);
+      quit = events.quitRequested;
+      habits->afterEvents(events.minimized, events.focused);
+      if ((events.minimized || engine.inBackground()) && !quit) {
+        // Paused, or nothing to show: sleep on the event queue instead of
+        // running frames, drawing again only what was uncovered.
+        if (events.redraw && !events.minimized) {
+          renderer.draw(engine.world());
+          renderer.present();
+        }
+        window->waitForEvent(kHiddenWaitMs);
+        previous = Clock::now();
+        continue;
+      }
+    }
+    const eng::PixelSize size = target.pixelSize();
+    engine.screen().setSize(size.width, size.height);
+
+    if (autoplay) {
+      autoplay->beforeFrame();
+      if (autoplay->finished()) break;
+    }
+    const auto now = Clock::now();
+    const float realDt = std::chrono::duration<float>(now - previous).count();
+    previous = now;
+    engine.frame(plan.fixedDt.value_or(realDt));
+    if (habits && !habits->afterFrame()) quit = true;
+    ++frame;
+    if (frame == 1) parts.startup.mark("first update");
+
+    const bool lastFrame = quit || (plan.frames && frame == *plan.frames);
+    const bool everyShot = plan.shotEvery > 0 && frame % plan.shotEvery == 0;
+    const bool keepForAutoplay = autoplay && autoplay->wantsPicture();
+    // Without drawing, only the frames that are kept are drawn.
+    if (parts.noDraw && plan.headless && !everyShot && !(plan.lastShot && lastFrame) && !keepForAutoplay) continue;
+    renderer.draw(engine.world());
+    if (everyShot) writeShot(numberedShot(plan.shotDir, frame));
+    if (plan.lastShot && lastFrame) writeShot(*plan.lastShot);
+    if (keepForAutoplay) autoplay->keepPicture(target.capture());
+    renderer.present();
+    if (frame == 1) {
+      parts.startup.mark("first draw");
+      log.info(parts.startup.report());
+    }
+    if (window) std::this_thread::sleep_for(pacer.delayAfterPresent(Clock::now()));
+  }
+  return result;
 }
 
 }  // namespace
@@ -212,30 +337,9 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     return 1;
   }
 
-  plan.frames = options.frames;
-  plan.fixedDt = options.fixedDt;
-  plan.lastShot = options.screenshot;
-  plan.shotEvery = options.screenshotEvery;
-  plan.shotDir = options.screenshotDir;
-  std::optional<std::filesystem::path> contactSheet = options.contactSheet;
-  if (options.noContactSheet)
-    contactSheet.reset();
-  else if (plan.headless && autoplayLevels && !contactSheet)
-    contactSheet = data.path() / "autoplay" / "contact-sheet.png";
-  if (plan.headless) {
-    // Autoplay ends by itself and keeps its own pictures.
-    if (!plan.frames && !autoplayLevels) plan.frames = kDefaultHeadlessFrames;
-    if (!plan.fixedDt) plan.fixedDt = kHeadlessStep;
-    // Nothing asked for: keep frames in the data directory, so that a run
-    // without a display still shows what it played.
-    if (!plan.lastShot && plan.shotEvery == 0 && !autoplayLevels) {
-      plan.shotDir = data.path() / "screenshots";
-      plan.shotEvery = kDefaultShotEvery;
-      plan.lastShot = plan.shotDir / "last.png";
-    }
-  }
+  planOutputs(plan, options, data, autoplayLevels.has_value());
   if (!prepareFolder(plan.shotDir, err)) return 2;
-  if (contactSheet && !prepareFolder(contactSheet->parent_path(), err)) return 2;
+  if (plan.contactSheet && !prepareFolder(plan.contactSheet->parent_path(), err)) return 2;
   if (plan.lastShot && !prepareFolder(plan.lastShot->parent_path(), err)) return 2;
   if (!plan.headlessReason.empty())
     out << "glyph: " << plan.headlessReason << "; running headless at " << options.headlessSize.width << "x"
@@ -262,6 +366,10 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     return 1;
   }
   startup.mark("scene");
+  // A player at a window closes the ads; in any other run a simulated viewer does.
+  if (auto* ads = engine.world().services().find<eng::adsim::AdSimulation>())
+    ads->presenter().setViewer(window && !autoplayLevels ? eng::adsim::AdPresenter::Viewer::Player
+                                                         : eng::adsim::AdPresenter::Viewer::Simulated);
   if (script) {
     eng::Camera* camera = eng::Camera::findMain(engine.world());
     engine.input().play(std::move(script->pointer), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});
@@ -275,7 +383,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     run.player.levels = *autoplayLevels;
     run.player.mistakes = options.mistakes;
     run.player.seed = options.seed.value_or(static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()));
-    run.contactSheet = contactSheet;
+    run.contactSheet = plan.contactSheet;
     autoplay = std::make_unique<autoplay::AutoplayRun>(engine, run, out);
   }
 
@@ -285,72 +393,14 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
                          {assets, eng::FontFiles::systemDefaults(), data.path() / "cache",
                           static_cast<std::size_t>(std::clamp(pictureMegabytes, 1.0f, 4096.0f) * 1048576.0f)},
                          log);
-  FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
-  int shotsWritten = 0;
-  bool shotFailed = false;
-  auto writeShot = [&](const std::filesystem::path& path) {
-    if (eng::savePng(target.capture(), path, log, eng::PngPacking::Fast))
-      ++shotsWritten;
-    else
-      shotFailed = true;
-  };
-
   std::optional<WindowHabits> habits;
   if (window) habits.emplace(engine, controlsOf(*window));
 
-  auto previous = Clock::now();
-  long frame = 0;
-  bool quit = false;
-  while (!quit && (!plan.frames || frame < *plan.frames)) {
-    if (window) {
-      const eng::WindowEvents events = window->pollEvents();
-      for (const eng::PointerEvent& e : events.pointer) engine.input().pushEvent(e);
-      for (const eng::KeyPress& k : events.keys) engine.input().pushKey(k);
-      quit = events.quitRequested;
-      habits->afterEvents(events.minimized, events.focused);
-      if ((events.minimized || engine.inBackground()) && !quit) {
-        // Paused, or nothing to show: sleep on the event queue instead of
-        // running frames, drawing again only what was uncovered.
-        if (events.redraw && !events.minimized) {
-          renderer.draw(engine.world());
-          renderer.present();
-        }
-        window->waitForEvent(kHiddenWaitMs);
-        previous = Clock::now();
-        continue;
-      }
-    }
-    const eng::PixelSize size = target.pixelSize();
-    engine.screen().setSize(size.width, size.height);
-
-    if (autoplay) {
-      autoplay->beforeFrame();
-      if (autoplay->finished()) break;
-    }
-    const auto now = Clock::now();
-    const float realDt = std::chrono::duration<float>(now - previous).count();
-    previous = now;
-    engine.frame(plan.fixedDt.value_or(realDt));
-    if (habits && !habits->afterFrame()) quit = true;
-    ++frame;
-    if (frame == 1) startup.mark("first update");
-
-    const bool lastFrame = quit || (plan.frames && frame == *plan.frames);
-    const bool everyShot = plan.shotEvery > 0 && frame % plan.shotEvery == 0;
-    const bool keepForAutoplay = autoplay && autoplay->wantsPicture();
-    // Without drawing, only the frames that are kept are drawn.
-    if (options.noDraw && plan.headless && !everyShot && !(plan.lastShot && lastFrame) && !keepForAutoplay) continue;
-    renderer.draw(engine.world());
-    if (everyShot) writeShot(numberedShot(plan.shotDir, frame));
-    if (plan.lastShot && lastFrame) writeShot(*plan.lastShot);
-    if (keepForAutoplay) autoplay->keepPicture(target.capture());
-    renderer.present();
-    if (frame == 1) {
-      startup.mark("first draw");
-      log.info(startup.report());
-    }
-    if (window) std::this_thread::sleep_for(pacer.delayAfterPresent(Clock::now()));
-  }
+  const FrameLoopResult ran = runFrames({engine, renderer, target, window.get(), autoplay.get(),
+                                         habits ? &*habits : nullptr, plan, options.noDraw, startup});
+  const long frame = ran.frames;
+  const int shotsWritten = ran.shotsWritten;
+  const bool shotFailed = ran.shotFailed;
 
   const eng::TextureCache::Stats textures = renderer.textures().stats();
   log.info("textures: " + std::to_string(textures.textures) + " held, " + std::to_string(textures.bytes) +

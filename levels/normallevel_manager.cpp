@@ -6,20 +6,17 @@
 #include "core/game_constant.h"
 #include "core/game_manager.h"
 #include "core/game_rng.h"
+#include "levels/board_pointer.h"
 #include "platform/base/log.h"
-#include "platform/input/camera.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
 #include "platform/scene/world.h"
-#include "platform/shapes/physics2d.h"
+#include "platform/shapes/shape.h"
 #include "platform/tween/tweens.h"
 
 namespace glyph {
 namespace {
-
-// The board's plane lies this far in front of the camera.
-constexpr float kBoardDepth = 10;
 
 // The finger loop: a pause, the move, the line showing while the finger is
 // halfway, and a rest at the end before it starts over.
@@ -172,24 +169,24 @@ void NormallevelManager::SetDataEditor(SetType t) {
 void NormallevelManager::CheckInput() {
   if (success || !world()) return;
   const auto* input = services().find<eng::Input>();
-  const eng::Camera* camera = eng::Camera::findMain(*world());
-  if (!input || !camera) return;
+  if (!input) return;
   const eng::PointerState& pointer = input->pointer();
 
   if (pointer.pressed) {
     if (ifClickedUIButton()) return;
-    const eng::Vec3 p = camera->screenToWorld(pointer.position, kBoardDepth);
-    if (TileDesp* tile = tileAt(p.xy())) onPress(*tile, p);
+    if (const auto p = boardPoint(*world(), pointer.position))
+      if (TileDesp* tile = tileAt(*p)) onPress(*tile, *p);
   }
-  if (touchDown) onDrag(flat(camera->screenToWorld(pointer.position, kBoardDepth)));
+  if (touchDown)
+    if (const auto p = boardPoint(*world(), pointer.position)) onDrag(*p);
   if (pointer.released) {
     if (ifClickedUIButton()) return;
     onRelease();
   }
 }
 
-TileDesp* NormallevelManager::tileAt(eng::Vec2 point) const {
-  eng::Shape* shape = eng::pointQuery(*world(), point);
+TileDesp* NormallevelManager::tileAt(eng::Vec3 point) const {
+  eng::Shape* shape = shapeAt(*world(), point);
   return shape ? shape->object().get<TileDesp>() : nullptr;
 }
 
@@ -239,7 +236,7 @@ void NormallevelManager::completeBounces() {
 void NormallevelManager::onDrag(eng::Vec3 at) {
   eng::LineStrip* band = currLine.get();
   if (band) band->setPoint(1, at);
-  TileDesp* hit = tileAt(at.xy());
+  TileDesp* hit = tileAt(at);
   if (!hit || !currSelectTile || !canLink(*hit, *currSelectTile)) return;
   vibrateSelection();
   if (linkBreakOrigin(*hit, *currSelectTile)) breakLink(*hit);

@@ -109,7 +109,7 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   void completeBounces();
   void onDrag(eng::Vec3 at);
   void onRelease();
-  TileDesp* tileAt(eng::Vec2 point) const;
+  TileDesp* tileAt(eng::Vec3 point) const;
   void judge();
   eng::Log* log() const;
 

@@ -179,22 +179,7 @@ void Finish::NoThanks() {
   if (GameManager* game = GameManager::Instance) game->OnNextNormal();
 }
 
-void Finish::OnSpecialLevelClick() {
-  GameManager* game = GameManager::Instance;
-  if (game && game->isRewardAdReady(kSilentPosition, true)) {
-    if (VANTADManager* ads = VANTADManager::Instance) {
-      eng::Weak<Finish> self = weakAs<Finish>();
-      ads->ShowReward(
-          GameConstant::SpecialLevel,
-          [self](bool result) {
-            if (Finish* page = self.get()) page->onSpecialVideoClosed(result);
-          },
-          kVideoGameType);
-    }
-  }
-  if (StatisticsController* events = StatisticsController::Instance())
-    events->LogEventWithParam(GameConstant::VideoClick, {{"name", GameConstant::SpecialLevel}});
-}
+void Finish::OnSpecialLevelClick() { offerReward(GameConstant::SpecialLevel, &Finish::onSpecialVideoClosed); }
 
 void Finish::onSpecialVideoClosed(bool result) {
   GameManager* game = GameManager::Instance;
@@ -205,21 +190,23 @@ void Finish::onSpecialVideoClosed(bool result) {
     game->OnNextNormal();
 }
 
-void Finish::On30IQClick() {
+void Finish::On30IQClick() { offerReward(GameConstant::IqBoost, &Finish::onIqVideoClosed); }
+
+void Finish::offerReward(std::string_view name, void (Finish::*closed)(bool)) {
   GameManager* game = GameManager::Instance;
   if (game && game->isRewardAdReady(kSilentPosition, true)) {
     if (VANTADManager* ads = VANTADManager::Instance) {
       eng::Weak<Finish> self = weakAs<Finish>();
       ads->ShowReward(
-          GameConstant::IqBoost,
-          [self](bool result) {
-            if (Finish* page = self.get()) page->onIqVideoClosed(result);
+          name,
+          [self, closed](bool result) {
+            if (Finish* page = self.get()) (page->*closed)(result);
           },
           kVideoGameType);
     }
   }
   if (StatisticsController* events = StatisticsController::Instance())
-    events->LogEventWithParam(GameConstant::VideoClick, {{"name", GameConstant::IqBoost}});
+    events->LogEventWithParam(GameConstant::VideoClick, {{"name", name}});
 }
 
 void Finish::onIqVideoClosed(bool result) {

@@ -117,6 +117,10 @@ class Finish : public eng::ComponentOf<Finish, ResultPage> {
   void scheduleNoThanks();
   void revealNoThanks();
   void showNextLevelButtonLater();
+  // A reward button's click: the rewarded video for name when one is ready,
+  // then closed with whether its reward was earned; the click is logged
+  // either way.
+  void offerReward(std::string_view name, void (Finish::*closed)(bool));
   void onIqVideoClosed(bool result);
   void onSpecialVideoClosed(bool result);
   eng::SceneObject* element(std::string_view name) const;

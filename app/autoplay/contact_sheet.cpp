@@ -1,8 +1,5 @@
 #include "app/autoplay/contact_sheet.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -40,26 +37,7 @@ class TextWriter {
   explicit TextWriter(eng::Log& log) : fonts_(eng::FontFiles::systemDefaults(), log) {}
 
   void write(eng::RgbaImage& sheet, const std::string& text, int left, int top, int lineHeight, bool bold) {
-    if (text.empty() || !TTF_WasInit()) return;
-    TTF_Font* font = fonts_.text(fonts_.pointSizeForLineHeight(lineHeight, bold), bold);
-    if (!font) return;
-    const SDL_Color colour{kCaptionColour.r, kCaptionColour.g, kCaptionColour.b, 255};
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rendered(
-        TTF_RenderUTF8_Blended(font, text.c_str(), colour), SDL_FreeSurface);
-    if (!rendered) return;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
-        SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    if (!rgba || SDL_LockSurface(rgba.get()) != 0) return;
-    eng::RgbaImage line(rgba->w, rgba->h);
-    for (int y = 0; y < rgba->h; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-      for (int x = 0; x < rgba->w; ++x) {
-        const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
-        line.at(x, y) = {p[0], p[1], p[2], p[3]};
-      }
-    }
-    SDL_UnlockSurface(rgba.get());
-    paste(sheet, line, left, top);
+    if (const auto line = fonts_.line(text, lineHeight, bold, kCaptionColour)) paste(sheet, *line, left, top);
   }
 
  private:

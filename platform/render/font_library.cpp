@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/render/sdl_surface.h"
+
 namespace eng {
 
 FontFiles FontFiles::systemDefaults() {
@@ -39,6 +41,15 @@ int FontLibrary::lineHeight(int pointSize, bool bold) {
 }
 
 TTF_Font* FontLibrary::emoji() { return open(files_.emoji, kEmojiPixelSize); }
+
+std::optional<RgbaImage> FontLibrary::line(const std::string& text, int linePixels, bool bold, Rgba8 colour) {
+  if (text.empty() || !TTF_WasInit()) return std::nullopt;
+  TTF_Font* font = this->text(pointSizeForLineHeight(linePixels, bold), bold);
+  if (!font) return std::nullopt;
+  const SurfacePtr rendered(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255}));
+  if (!rendered) return std::nullopt;
+  return imageFromSurface(*rendered);
+}
 
 TTF_Font* FontLibrary::open(const std::filesystem::path& path, int pointSize) {
   auto it = fonts_.find(path);

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/base/log.h"
+#include "platform/render/rgba_image.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -45,6 +48,9 @@ class FontLibrary {
   // The line height of the font at this size; 0 when it is missing.
   int lineHeight(int pointSize, bool bold);
   TTF_Font* emoji();
+  // One line of text about linePixels high, in colour on a clear ground;
+  // none without the text engine or the font, or for empty text.
+  std::optional<RgbaImage> line(const std::string& text, int linePixels, bool bold, Rgba8 colour);
   const FontFiles& files() const { return files_; }
 
  private:

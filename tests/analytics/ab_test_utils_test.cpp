@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/memory_store.h"
-#include "tests/analytics/routine_world.h"
+#include "tests/support/frame_world.h"
 
 namespace glyph {
 namespace {
@@ -41,7 +41,7 @@ TEST(ABTestUtils, StoredValuesAreReadBack) {
 }
 
 TEST(ABTestUtils, ComponentSettlesTheGroupWhenTheSceneStarts) {
-  testing::RoutineWorld loop;
+  testing::FrameWorld loop{testing::FrameWorld::kProgramStep};
   eng::MemoryStore store;
   store.setInt("variant_name", 1);
   loop.world.services().provide<eng::KeyValueStore>(store);

@@ -16,8 +16,8 @@
 #include "platform/os/fake_os.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/settings.h"
-#include "tests/analytics/routine_world.h"
 #include "tests/platform/net/local_http_server.h"
+#include "tests/support/frame_world.h"
 #include "tests/support/temp_dir.h"
 
 namespace glyph {
@@ -233,7 +233,7 @@ class FirstOpenReportTest : public ::testing::Test {
 
   static inline std::optional<eng::CurlGlobal> curl_;
   eng::testing::TempDir dir_;
-  testing::RoutineWorld loop_;
+  testing::FrameWorld loop_{testing::FrameWorld::kProgramStep};
   eng::FakeOs os_;
   eng::MemoryStore store_;
   eng::Settings settings_;

@@ -4,7 +4,7 @@
 
 #include "analytics/md5_sum.h"
 #include "platform/os/fake_os.h"
-#include "tests/analytics/routine_world.h"
+#include "tests/support/frame_world.h"
 
 namespace glyph {
 namespace {
@@ -173,7 +173,7 @@ class NetworkProbeTest : public ::testing::Test {
                          [this](const std::string& state, double delay) { logged_.emplace_back(state, delay); }});
   }
 
-  testing::RoutineWorld loop_;
+  testing::FrameWorld loop_{testing::FrameWorld::kProgramStep};
   ManualHttp http_;
   eng::FakeOs os_;
   std::vector<std::pair<std::string, double>> logged_;

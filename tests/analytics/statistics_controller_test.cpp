@@ -21,7 +21,7 @@
 #include "platform/sim/recording_social.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/settings.h"
-#include "tests/infra/frame_fixture.h"
+#include "tests/support/frame_world.h"
 
 namespace glyph {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame_fixture.h"
+#include "tests/support/frame_world.h"
 
 namespace glyph {
 namespace {

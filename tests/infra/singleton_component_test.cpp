@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_fixture.h"
+#include "tests/support/frame_world.h"
 
 namespace glyph {
 namespace {
