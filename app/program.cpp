@@ -20,6 +20,7 @@
 #include "app/stored_progress.h"
 #include "app/window_habits.h"
 #include "app/window_place.h"
+#include "platform/adsim/ad_simulation.h"
 #include "platform/base/regular_file.h"
 #include "platform/input/camera.h"
 #include "platform/input/key_script.h"
@@ -365,6 +366,10 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     return 1;
   }
   startup.mark("scene");
+  // A player at a window closes the ads; in any other run a simulated viewer does.
+  if (auto* ads = engine.world().services().find<eng::adsim::AdSimulation>())
+    ads->presenter().setViewer(window && !autoplayLevels ? eng::adsim::AdPresenter::Viewer::Player
+                                                         : eng::adsim::AdPresenter::Viewer::Simulated);
   if (script) {
     eng::Camera* camera = eng::Camera::findMain(engine.world());
     engine.input().play(std::move(script->pointer), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});

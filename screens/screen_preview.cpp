@@ -10,11 +10,16 @@
 #include "ads/vantad_manager.h"
 #include "core/game_manager.h"
 #include "core/saturating.h"
+#include "platform/adsim/ad_simulation.h"
 #include "platform/base/log.h"
+#include "platform/input/screen.h"
 #include "platform/review/review_prompt.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings.h"
 #include "platform/time/routines.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "screens/finish.h"
 
 namespace glyph {
@@ -57,6 +62,41 @@ T valueOr(const nlohmann::json& request, const char* key, T def) {
     return it->get<T>();
   } catch (const nlohmann::json::exception&) {
     return def;
+  }
+}
+
+// One of the stand-in networks' ads on screen, held there until the run ends.
+void showAd(const nlohmann::json& request, eng::World& world, eng::Log* log) {
+  auto* ads = world.services().find<eng::adsim::AdSimulation>();
+  const std::string kind = valueOr<std::string>(request, "ad", "");
+  if (!ads) {
+    if (log) log->warning("preview: no ad networks to show an ad with");
+    return;
+  }
+  eng::adsim::AdPresenter& presenter = ads->presenter();
+  presenter.setViewer(eng::adsim::AdPresenter::Viewer::Player);
+  const eng::adsim::Creative& ad = ads->sandbox().network(valueOr<std::string>(request, "ad_network", "ggo")).creative;
+  const double seconds = valueOr(request, "ad_seconds", 15.0);
+  if (kind == "rewarded") {
+    presenter.showRewarded(ad, seconds, std::nullopt, {});
+  } else if (kind == "interstitial") {
+    presenter.showInterstitial(ad, seconds, {});
+  } else if (kind == "banner") {
+    const eng::Screen* screen = world.services().find<eng::Screen>();
+    const float dpi = screen && screen->dpi() > 0 ? screen->dpi() : eng::Screen::kStandardDpi;
+    const float heightDp = screen ? static_cast<float>(screen->height()) * eng::Screen::kStandardDpi / dpi : 0;
+    presenter.showBanner(ad, std::max(0.0f, heightDp - 50), {});
+  } else if (kind == "native") {
+    // A template as a page of the game would hold one: a panel in the middle.
+    eng::SceneObject& canvas = world.create("native ad template");
+    canvas.add<eng::Canvas>().setSortOrder(100);
+    eng::SceneObject& slot = canvas.createChild("slot");
+    eng::UiRect& rect = slot.add<eng::UiRect>();
+    rect.setSize({940, 760});
+    rect.setAnchorOffset({0, -80, 0});
+    presenter.showNative(ad, rect, {});
+  } else if (log) {
+    log->warning("preview: unknown ad \"" + kind + "\" (rewarded, interstitial, banner, native)");
   }
 }
 
@@ -114,6 +154,7 @@ void ScreenPreview::open() {
   } else if (page != "game" && log) {
     log->warning("preview: unknown page \"" + page + "\" (finish, settings, game)");
   }
+  if (request.contains("ad") && world()) showAd(request, *world(), log);
 }
 
 }  // namespace glyph

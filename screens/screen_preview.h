@@ -19,6 +19,14 @@
 // level and IQ offers (and the hint button) appear; cross_promo shows the
 // cross-promotion panel on the result page; rating asks for a store rating
 // over the result page, as a solved level may.
+//
+//   {"preview": {"page": "game", "ad": "rewarded", "ad_network": "fb", "ad_seconds": 15}}
+//
+// ad puts one of the stand-in networks' ads on screen over the page:
+// "rewarded" (its clip with the countdown to the reward after ad_seconds,
+// default 15, then its closing page), "interstitial" (closable after
+// ad_seconds), "banner" or "native" (a card in a panel in the middle);
+// ad_network (ggo, fb, tt or engine, default ggo) says whose ad.
 #pragma once
 
 #include "platform/scene/component.h"

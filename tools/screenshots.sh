@@ -48,3 +48,11 @@ shot rating 300 '{"page": "finish", "level": 4, "progress": 25, "title": 1, "rat
 # The cross-promotion panel below the card, as the result page shows it once
 # the facade's broker serves it.
 shot finish_cross_promo 150 '{"page": "finish", "level": 7, "progress": 60, "title": 2, "cross_promo": true}'
+# The stand-in networks' ads over the game (see screens/screen_preview.h): a
+# rewarded video 4 s into its clip, its closing page once the reward is
+# earned, an interstitial before it can be closed, a banner and a native card.
+shot ad_rewarded 240 '{"page": "game", "ad": "rewarded"}'
+shot ad_rewarded_closing 300 '{"page": "game", "ad": "rewarded", "ad_seconds": 3}'
+shot ad_interstitial 90 '{"page": "game", "ad": "interstitial", "ad_network": "fb", "ad_seconds": 5}'
+shot ad_banner 120 '{"page": "game", "ad": "banner", "ad_network": "tt"}'
+shot ad_native 120 '{"page": "game", "ad": "native", "ad_network": "engine"}'

@@ -1,15 +1,20 @@
 #include "app/game/game_services.h"
 
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "ads/ad_networks.h"
+#include "ads/mediation/ad_util.h"
+#include "ads/tt_ad_broker.h"
 #include "analytics/md5_sum.h"
 #include "analytics/network_utils.h"
 #include "analytics/statistics_controller.h"
 #include "analytics/tiktok_business.h"
 #include "infra/main_thread_dispatcher.h"
+#include "platform/adsim/ad_simulation.h"
 #include "platform/net/curl_global.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/net/loopback_only_http_client.h"
@@ -108,6 +113,24 @@ std::unique_ptr<eng::OsServices> makeOs(eng::Engine& engine, const eng::PostToMa
   return fake;
 }
 
+// The stand-in ad networks as the sandbox document (with the data
+// directory's override) and the settings say, seeded by the run's seed.
+std::unique_ptr<eng::adsim::AdSimulation> makeAds(eng::Engine& engine, const eng::adsim::AdClock& clock) {
+  const auto& dir = engine.options().dataDir;
+  const std::filesystem::path game =
+      engine.resources().root() / (std::string(eng::adsim::AdSandbox::kResource) + ".json");
+  eng::adsim::AdSandbox sandbox = eng::adsim::AdSandbox::load(
+      game, dir ? *dir / eng::adsim::AdSandbox::kOverrideFileName : std::filesystem::path{}, engine.log());
+  sandbox.setNoFill(engine.settings().getBool("ad_no_fill"));
+  // Its own generator: the game's seeds stay as they were without it.
+  sandbox.seed(engine.options().seed.value_or(std::random_device{}()));
+  auto ads = std::make_unique<eng::adsim::AdSimulation>(
+      eng::adsim::AdSimulation::Parts{engine.world(), engine.resources(), &engine.sound(), clock, engine.log()},
+      std::move(sandbox));
+  ads->setBannerTop([] { return ADUtil::BannerBottomPosInDp(); });
+  return ads;
+}
+
 }  // namespace
 
 GameServices::GameServices(eng::Engine& engine)
@@ -141,6 +164,10 @@ GameServices::GameServices(eng::Engine& engine)
   s.provide<eng::MarketingService>(*marketing_);
   s.provide(*tiktok_);
   s.provide(*network_);
+  adClock_ = std::make_unique<eng::adsim::EngineAdClock>(engine.clock());
+  ads_ = makeAds(engine, *adClock_);
+  s.provide(*ads_);
+  AdNetworks::Use(ads_.get());
   digestSetUp_ = std::jthread([] { Md5Sum({}); });
 }
 
@@ -148,6 +175,10 @@ GameServices::~GameServices() {
   // First, so that nothing queued from now on reaches what follows.
   alive_.reset();
   eng::Services& s = engine_.world().services();
+  AdNetworks::Use(nullptr);
+  TTAdBroker::adNative.reset();
+  s.withdraw<eng::adsim::AdSimulation>();
+  ads_.reset();
   s.withdraw<NetworkUtils>();
   s.withdraw<TiktokBusiness>();
   s.withdraw<eng::MarketingService>();

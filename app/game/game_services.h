@@ -1,6 +1,7 @@
 // The services the game's components find in the world next to the engine's
 // own: the operating system, HTTP, the analytics, social and marketing
-// stand-ins, the TikTok bridge and the network utilities. One set per game
+// stand-ins, the TikTok bridge, the network utilities and the stand-in ad
+// networks (which the ad unit adapters reach through AdNetworks). One set per game
 // session, provided in the engine's world when made and withdrawn when gone;
 // the world's components must be destroyed before it (GameSession sees to it).
 //
@@ -23,6 +24,10 @@ class OsServices;
 class RecordingAnalytics;
 class RecordingMarketing;
 class RecordingSocial;
+namespace adsim {
+class AdClock;
+class AdSimulation;
+}  // namespace adsim
 }  // namespace eng
 
 namespace glyph {
@@ -51,6 +56,7 @@ class GameServices {
   eng::RecordingMarketing& marketing() { return *marketing_; }
   TiktokBusiness& tiktok() { return *tiktok_; }
   NetworkUtils& network() { return *network_; }
+  eng::adsim::AdSimulation& ads() { return *ads_; }
 
  private:
   eng::Engine& engine_;
@@ -66,6 +72,8 @@ class GameServices {
   std::unique_ptr<eng::RecordingMarketing> marketing_;
   std::unique_ptr<TiktokBusiness> tiktok_;
   std::unique_ptr<NetworkUtils> network_;
+  std::unique_ptr<eng::adsim::AdClock> adClock_;
+  std::unique_ptr<eng::adsim::AdSimulation> ads_;
   // The crypto library sets its digests up on first use, about a
   // millisecond; the first-open report signs its request on the first
   // frame, so that set-up is made here, on the side, while the scene loads.

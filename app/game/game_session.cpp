@@ -2,6 +2,7 @@
 
 #include "analytics/statistics_controller.h"
 #include "app/game/game_components.h"
+#include "platform/adsim/ad_simulation_ticker.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/runtime/engine.h"
 #include "platform/sim/recording_social.h"
@@ -31,6 +32,10 @@ GameSession::GameSession(eng::Engine& engine, std::string_view scene)
     return;
   }
   events.setActive(true);
+  // The stand-in ad networks step once a frame, after the game's components.
+  eng::SceneObject& ads = world.create("AdNetworks");
+  ads.add<eng::adsim::AdSimulationTicker>();
+  world.keepAcrossScenes(ads);
 }
 
 GameSession::~GameSession() {

@@ -140,13 +140,16 @@ void AdPresenter::openFullScreen(const Creative& ad, Stage stage, AdViewHooks ho
   if (clip_) clip_->setLooping(true);
 
   screen_ = &fill(*layer_, "full-screen ad");
-  paint(*screen_, Color::black());
+  // Clear when the clip covers it (nothing to paint under the video), yet it
+  // takes every touch either way.
+  paint(*screen_, clip_ ? Color::clear() : Color::black());
   onPress(*screen_, [this] { pressAd(); });
   // The clip or the still card, under the bar and the close button.
   content_ = &fill(*screen_, "content");
   if (clip_) {
     SceneObject& video = fill(*content_, "video");
     video_ = &video.add<UiLivePicture>();
+    video_->setFit(UiLivePicture::Fit::Cover);
     video_->setPixels(clip_->width(), clip_->height(), &clip_->picture().data()->r);
     onPress(video, [this] { pressAd(); });
   } else {

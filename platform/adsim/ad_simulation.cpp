@@ -4,10 +4,6 @@
 
 namespace eng::adsim {
 
-namespace {
-constexpr const char* kNetworks[] = {"ggo", "fb", "tt", "engine"};
-}  // namespace
-
 double EngineAdClock::now() const { return clock_.realTimeSinceStartup(); }
 
 AdSimulation::AdSimulation(Parts parts, AdSandbox sandbox)
@@ -24,17 +20,18 @@ AdSimulation::AdSimulation(Parts parts, AdSandbox sandbox)
                [this] { return bannerTop_ ? bannerTop_() : 0.0f; }},
       ggo_(context_),
       tt_(context_),
-      engine_(context_) {
-  for (const char* name : kNetworks)
-    if (sandbox_.network(name).ownThread)
-      threads_.emplace(name, std::make_unique<CallbackThread>(std::string(name) + " callbacks"));
-}
+      engine_(context_) {}
 
 AdSimulation::~AdSimulation() { threads_.clear(); }
 
 CallbackThread* AdSimulation::threadOf(std::string_view network) {
-  const auto it = threads_.find(network);
-  return it == threads_.end() ? nullptr : it->second.get();
+  if (!sandbox_.network(network).ownThread) return nullptr;
+  // Started with the network's first callback, so that start-up pays nothing for it.
+  auto it = threads_.find(network);
+  if (it == threads_.end())
+    it = threads_.emplace(std::string(network), std::make_unique<CallbackThread>(std::string(network) + " callbacks"))
+             .first;
+  return it->second.get();
 }
 
 void AdSimulation::update() {

@@ -1,11 +1,11 @@
-// The stand-in for the ad network of the maker of the engine the game was
-// first built on: started with a game id, a test mode and a listener; ads
-// are loaded and shown by placement id, and every answer goes to the
-// listener given with the call, naming its placement: loaded or failed to
-// load (internal error, no fill, time-out, invalid argument), and for a
-// show: failure, start, click and completion (completed or skipped). A
-// placement is rewarded or not as the sandbox ("engine") lists it. It calls
-// back on the main thread. Call it from the main thread.
+// The stand-in for the engine maker's ad network: started with a game id, a
+// test mode and a listener; ads are loaded and shown by placement id, and
+// every answer goes to the listener given with the call, naming its
+// placement: loaded or failed to load (internal error, no fill, time-out,
+// invalid argument), and for a show: failure, start, click and completion
+// (completed or skipped). A placement is rewarded or not as the sandbox
+// ("engine") lists it. It calls back on the main thread. Call it from the
+// main thread.
 #pragma once
 
 #include <map>

@@ -1,6 +1,9 @@
 #include "platform/render/live_picture_drawer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/render/render_target.h"
 #include "platform/ui/ui_live_picture.h"
@@ -36,6 +39,53 @@ void place(const UiLivePicture& picture, const SDL_Rect& area, SDL_Rect& src, SD
   }
 }
 
+// An opaque picture scaled by nearest pixels straight into an ARGB frame:
+// each source row is widened once (its bytes reordered on the way) and
+// copied for the frame rows that repeat it. A full-screen video costs
+// about a copy of the frame this way, a fraction of a general stretch.
+bool copyOpaqueScaled(const UiLivePicture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Surface& frame,
+                      std::vector<int>& columns) {
+  if (frame.format->format != SDL_PIXELFORMAT_ARGB8888 || src.w <= 0 || src.h <= 0) return false;
+  SDL_Rect clip;
+  SDL_GetClipRect(&frame, &clip);
+  SDL_Rect to;
+  if (!SDL_IntersectRect(&dst, &clip, &to)) return true;
+  columns.resize(static_cast<std::size_t>(to.w));
+  for (int x = 0; x < to.w; ++x)
+    columns[static_cast<std::size_t>(x)] =
+        src.x + static_cast<int>(static_cast<long long>(to.x - dst.x + x) * src.w / dst.w);
+  const std::uint8_t* pixels = picture.rgba();
+  const int width = picture.width();
+  auto* base = static_cast<std::uint8_t*>(frame.pixels);
+  int lastRow = -1;
+  std::uint32_t* lastOut = nullptr;
+  for (int y = 0; y < to.h; ++y) {
+    const int row = src.y + static_cast<int>(static_cast<long long>(to.y - dst.y + y) * src.h / dst.h);
+    auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(to.y + y) * frame.pitch) + to.x;
+    if (row == lastRow) {
+      std::memcpy(out, lastOut, static_cast<std::size_t>(to.w) * 4);
+      continue;
+    }
+    const std::uint8_t* in = pixels + static_cast<std::ptrdiff_t>(row) * width * 4;
+    for (int x = 0; x < to.w; ++x) {
+      const std::uint8_t* p = in + columns[static_cast<std::size_t>(x)] * 4;
+      out[x] = 0xff000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    lastRow = row;
+    lastOut = out;
+  }
+  return true;
+}
+
+bool opaque(const UiLivePicture& picture) {
+  const std::uint8_t* p = picture.rgba();
+  const std::size_t pixels = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
+  // Videos are opaque throughout; a few pixels across the picture tell.
+  for (std::size_t i = 0; i < pixels; i += pixels / 16 + 1)
+    if (p[i * 4 + 3] != 255) return false;
+  return p[(pixels - 1) * 4 + 3] == 255;
+}
+
 }  // namespace
 
 LivePictureDrawer::Scratch& LivePictureDrawer::scratchFor(int width, int height) {
@@ -49,10 +99,15 @@ void LivePictureDrawer::draw(const UiLivePicture& picture, const SDL_Rect& area,
   SDL_Rect src, dst;
   place(picture, area, src, dst);
   const int w = picture.width(), h = picture.height();
-  Scratch& scratch = scratchFor(w, h);
   SDL_Renderer* renderer = target.sdlRenderer();
+  SDL_Surface* frame = target.softwareSurface();
+  if (frame && opaque(picture)) {
+    SDL_RenderFlush(renderer);
+    if (copyOpaqueScaled(picture, src, dst, *frame, columns_)) return;
+  }
+  Scratch& scratch = scratchFor(w, h);
 
-  if (SDL_Surface* frame = target.softwareSurface()) {
+  if (frame) {
     // In the frame's own format, so the scaled copy is SDL's plain stretch.
     if (!scratch.surface) {
       scratch.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, frame->format->format));

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -42,6 +43,7 @@ class LivePictureDrawer {
   Scratch& scratchFor(int width, int height);
 
   std::map<std::pair<int, int>, Scratch> scratch_;
+  std::vector<int> columns_;  // the source column of each frame column, reused
 };
 
 }  // namespace eng

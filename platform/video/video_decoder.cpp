@@ -20,9 +20,10 @@ std::unique_ptr<ClipPlayer> VideoDecoder::open(std::string_view path, std::strin
   if (!library_ && libraryError_.empty()) {
     std::string why;
     std::unique_ptr<TheoraLibrary> lib = TheoraLibrary::load(files_.ogg, files_.theora, why);
-    if (lib)
+    if (lib) {
       library_ = std::move(lib);
-    else
+      log_.info("video: opened " + files_.ogg + " and " + files_.theora + " for the first clip");
+    } else
       libraryError_ = "the video decoder cannot be opened: " + why;
   }
   if (!library_) {

@@ -15,6 +15,7 @@ TEST(AdSandbox, ReadsTheGamesDocumentWithTheDataDirectorysOverrideLaidOverIt) {
   std::ofstream(dir / AdSandbox::kOverrideFileName)
       << R"({"networks": {"fb": {"ads": {"rewarded": {"fill": 0.0}}}, "tt": {"callbacks": "main"}}})";
   Log log;
+  log.setEchoToStderr(false);
   const AdSandbox sandbox = AdSandbox::load(std::string(GLYPH_ASSET_DIR) + "/Json/cfg/ad_sandbox.json",
                                             dir / AdSandbox::kOverrideFileName, log);
   EXPECT_DOUBLE_EQ(sandbox.network("fb").behaviour(AdKind::Rewarded).fill, 0.0);
@@ -29,6 +30,7 @@ TEST(AdSandbox, ReadsTheGamesDocumentWithTheDataDirectorysOverrideLaidOverIt) {
 
 TEST(AdSandbox, AWrongValueIsReportedWithItsPlaceAndTheDefaultStandsIn) {
   Log log;
+  log.setEchoToStderr(false);
   LogCapture captured(log);
   const nlohmann::json doc = nlohmann::json::parse(R"({"networks": {"ggo": {
       "callbacks": "sometimes",
@@ -49,6 +51,7 @@ TEST(AdSandbox, AWrongValueIsReportedWithItsPlaceAndTheDefaultStandsIn) {
 
 TEST(AdSandbox, DecisionsRepeatWithTheSeedAndFollowTheErrorMix) {
   Log log;
+  log.setEchoToStderr(false);
   const nlohmann::json doc = nlohmann::json::parse(
       R"({"networks": {"tt": {"ads": {"rewarded": {"fill": 0.5, "latency": [1, 3], "errors": {"20001": 3, "-2": 1}}}}}})");
   AdSandbox a = AdSandbox::fromJson(doc, "doc", log), b = AdSandbox::fromJson(doc, "doc", log);
@@ -74,6 +77,7 @@ TEST(AdSandbox, DecisionsRepeatWithTheSeedAndFollowTheErrorMix) {
 
 TEST(AdSandbox, NoFillMakesEveryLoadFailWithTheNetworksNoFillCode) {
   Log log;
+  log.setEchoToStderr(false);
   AdSandbox sandbox = AdSandbox::fromJson(
       nlohmann::json::parse(R"({"networks": {"fb": {"ads": {"banner": {"fill": 1, "errors": {"1000": 1}}}}}})"), "doc",
       log);

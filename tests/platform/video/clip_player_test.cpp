@@ -18,6 +18,7 @@ constexpr const char* kClip = "Video/ad_brain_quiz";
 
 class ClipPlayerTest : public ::testing::Test {
  protected:
+  ClipPlayerTest() { log.setEchoToStderr(false); }
   std::unique_ptr<ClipPlayer> open(const char* path = kClip) {
     std::string error;
     auto player = decoder.open(path, error);
