@@ -2,12 +2,14 @@
 
 #include <png.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/render/png_encoder.h"
 
 namespace eng {
 
@@ -30,46 +32,6 @@ struct PngImage {
 };
 
 static_assert(sizeof(Rgba8) == 4, "pictures are handed to libpng as packed RGBA rows");
-
-// libpng reports a failure by a jump back to the setjmp below; nothing with
-// a destructor may live between the two, so this part stays plain C.
-struct FastWrite {
-  char message[128] = "unknown PNG error";
-};
-
-void onPngError(png_structp png, png_const_charp message) {
-  auto* write = static_cast<FastWrite*>(png_get_error_ptr(png));
-  std::snprintf(write->message, sizeof write->message, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
-
-// A frame is mostly runs of one colour: each row is stored as the change
-// from the pixel to its left, which turns a run into zeros, and zlib looks
-// only for repeats of the byte before, its quickest search.
-bool writeFast(const RgbaImage& image, std::FILE* file, FastWrite& write) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, onPngError, onPngWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_compression_level(png, 1);
-  png_set_compression_strategy(png, Z_RLE);
-  png_write_info(png, info);
-  const auto* pixels = reinterpret_cast<const png_byte*>(image.data());
-  const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * sizeof(Rgba8);
-  for (int y = 0; y < image.height(); ++y) png_write_row(png, pixels + static_cast<std::size_t>(y) * rowBytes);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
 
 }  // namespace
 
@@ -98,14 +60,19 @@ bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log
   };
   std::FILE* file = std::fopen(target.c_str(), "wb");
   if (!file) return fail(std::strerror(errno));
-  FastWrite fast;
-  const bool written = packing == PngPacking::Fast
-                           ? writeFast(image, file, fast)
-                           : png_image_write_to_stdio(&png.image, file, 0, image.data(), 0, nullptr) != 0;
+  std::string fastError;
+  bool written = false;
+  if (packing == PngPacking::Fast) {
+    const std::vector<std::uint8_t> bytes = encodePngQuickly(image);
+    written = !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!written) fastError = bytes.empty() ? "the picture cannot be compressed" : std::strerror(errno);
+  } else {
+    written = png_image_write_to_stdio(&png.image, file, 0, image.data(), 0, nullptr) != 0;
+  }
   int closeError = 0;
   if (std::fflush(file) != 0) closeError = errno;
   if (std::fclose(file) != 0 && closeError == 0) closeError = errno;
-  if (!written) return fail(packing == PngPacking::Fast ? std::string(fast.message) : png.why());
+  if (!written) return fail(packing == PngPacking::Fast ? fastError : png.why());
   if (closeError != 0) return fail(std::strerror(closeError));
   if (!inPlace) {
     std::filesystem::rename(target, path, ec);

@@ -65,7 +65,8 @@ class TweenSettings : public TweenHandle {
   // Runs when it completes by itself or is completed with callbacks; never
   // when killed or when its target is gone.
   Self& onComplete(std::function<void()> callback) {
-    if (node_ && node_->running()) node_->onComplete = std::move(callback);
+    if (node_ && node_->running())
+      node_->onComplete = callback ? std::make_unique<std::function<void()>>(std::move(callback)) : nullptr;
     return self();
   }
   // Plays on real time, so it runs on under time scale 0 (a pause menu).

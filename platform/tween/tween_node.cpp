@@ -48,7 +48,7 @@ void Node::seek(double t, bool callbacks) {
   state_ = State::Completed;
   auto callback = std::move(onComplete);
   if (busy_ == 0) release();
-  if (callbacks && callback && target.alive()) callback();
+  if (callbacks && callback && *callback && target.alive()) (*callback)();
 }
 
 void Node::kill() {

@@ -39,7 +39,9 @@ class Node {
   double delay = 0;
   double duration = 0;
   TweenTarget target;
-  std::function<void()> onComplete;
+  // Kept apart from the node: it is read once, at the end, and a step then
+  // reads fewer bytes of every tween.
+  std::unique_ptr<std::function<void()>> onComplete;
 
   double total() const { return delay + duration; }
   bool running() const { return state_ == State::Running; }
@@ -91,12 +93,15 @@ inline Color mix(Color a, Color b, float t) {
 template <class V>
 class PropertyNode final : public EasedNode {
  public:
-  PropertyNode(Property<V> property, V end) : set_(std::move(property.set)), to_(end), get_(std::move(property.get)) {}
+  PropertyNode(Property<V> property, V end)
+      : set_(std::move(property.set)),
+        to_(end),
+        get_(property.get ? std::make_unique<std::function<V()>>(std::move(property.get)) : nullptr) {}
   PropertyNode(std::function<void(V)> set, V start, V end) : set_(std::move(set)), from_(start), to_(end) {}
 
  protected:
   void begin() override {
-    if (get_) from_ = get_();
+    if (get_) from_ = (*get_)();
   }
   void render(double local, bool) override {
     if (set_) set_(mix(from_, to_, eased(local)));
@@ -112,7 +117,7 @@ class PropertyNode final : public EasedNode {
   std::function<void(V)> set_;
   V from_{};
   V to_;
-  std::function<V()> get_;
+  std::unique_ptr<std::function<V()>> get_;  // read once, at the start: kept apart
 };
 
 // A position or scale of a scene object; the object is kept alive for the

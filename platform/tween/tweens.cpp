@@ -30,25 +30,25 @@ Tween Tweens::adopt(std::shared_ptr<detail::EasedNode> node, TweenTarget target,
 
 Tween Tweens::move(SceneObject& target, Vec3 to, float duration) {
   using Channel = detail::TransformNode::Channel;
-  return adopt(std::make_shared<detail::TransformNode>(target, Channel::WorldPosition, to), target, duration);
+  return adopt(make<detail::TransformNode>(target, Channel::WorldPosition, to), target, duration);
 }
 
 Tween Tweens::moveLocal(SceneObject& target, Vec3 to, float duration) {
   using Channel = detail::TransformNode::Channel;
-  return adopt(std::make_shared<detail::TransformNode>(target, Channel::LocalPosition, to), target, duration);
+  return adopt(make<detail::TransformNode>(target, Channel::LocalPosition, to), target, duration);
 }
 
 Tween Tweens::scale(SceneObject& target, Vec3 to, float duration) {
   using Channel = detail::TransformNode::Channel;
-  return adopt(std::make_shared<detail::TransformNode>(target, Channel::LocalScale, to), target, duration);
+  return adopt(make<detail::TransformNode>(target, Channel::LocalScale, to), target, duration);
 }
 
 Tween Tweens::punchScale(SceneObject& target, Vec3 amplitude, float duration, int vibrato, float elasticity) {
-  return adopt(std::make_shared<detail::PunchNode>(target, amplitude, vibrato, elasticity), target, duration);
+  return adopt(make<detail::PunchNode>(target, amplitude, vibrato, elasticity), target, duration);
 }
 
 Tween Tweens::rotate(SceneObject& target, float toDegrees, float duration) {
-  return adopt(std::make_shared<detail::RotationNode>(target, toDegrees), target, duration);
+  return adopt(make<detail::RotationNode>(target, toDegrees), target, duration);
 }
 
 Tween Tweens::fade(TweenTarget target, Property<Color> property, float alpha, float duration) {
@@ -62,11 +62,11 @@ Tween Tweens::fade(TweenTarget target, Property<Color> property, float alpha, fl
 }
 
 Tween Tweens::value(TweenTarget target, float from, float to, float duration, std::function<void(float)> set) {
-  return adopt(std::make_shared<detail::PropertyNode<float>>(std::move(set), from, to), std::move(target), duration);
+  return adopt(make<detail::PropertyNode<float>>(std::move(set), from, to), std::move(target), duration);
 }
 
 Sequence Tweens::sequence(TweenTarget target) {
-  auto node = std::make_shared<detail::SequenceNode>(target, log_);
+  auto node = make<detail::SequenceNode>(target, log_);
   prepare(*node, std::move(target), 0);
   nodes_.push_back(node);
   return Sequence(std::move(node));

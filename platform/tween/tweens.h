@@ -13,6 +13,7 @@
 #include "platform/base/color.h"
 #include "platform/base/vec.h"
 #include "platform/time/clock.h"
+#include "platform/tween/node_pool.h"
 #include "platform/tween/property.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_target.h"
@@ -49,7 +50,7 @@ class Tweens {
   // For V = float, Vec2, Vec3 or Color: from the property's value at the start to `to`.
   template <class V>
   Tween to(TweenTarget target, Property<V> property, std::type_identity_t<V> to, float duration) {
-    return adopt(std::make_shared<detail::PropertyNode<V>>(std::move(property), to), std::move(target), duration);
+    return adopt(make<detail::PropertyNode<V>>(std::move(property), to), std::move(target), duration);
   }
   Tween color(TweenTarget target, Property<Color> property, Color to, float duration) {
     return this->to<Color>(std::move(target), std::move(property), to, duration);
@@ -89,6 +90,11 @@ class Tweens {
   }
 
  private:
+  // A tween in the manager's pool.
+  template <class Node, class... Args>
+  std::shared_ptr<Node> make(Args&&... args) {
+    return std::allocate_shared<Node>(detail::PoolAllocator<Node>(pool_.get()), std::forward<Args>(args)...);
+  }
   Tween adopt(std::shared_ptr<detail::EasedNode> node, TweenTarget target, float duration);
   void prepare(detail::Node& node, TweenTarget target, float duration);
   std::vector<std::shared_ptr<detail::Node>> matching(const SceneObject* target) const;
@@ -96,6 +102,7 @@ class Tweens {
 
   const Clock& clock_;
   Log* log_;
+  detail::NodePool::Owner pool_;
   std::vector<std::shared_ptr<detail::Node>> nodes_;  // free tweens and sequences, in the order made
   bool stepping_ = false;
 };

@@ -1,13 +1,15 @@
-// The cost of playing many tweens at once: 10,000 float tweens with the same
-// curve (in-out quadratic) moved one frame at a time, ours next to the
-// tweeny library's. Each reports the time per tween update; the side-by-side
-// case plays both sets in alternation within one run (after a few untimed
-// frames, each set going first every other frame), reports both times and
-// their ratio, and fails when ours costs more. A move tween on scene objects
-// is measured for information.
+// The cost of playing many tweens at once: 100, 1,000, 10,000 and 100,000
+// live float tweens with the same curve (in-out quadratic) moved one frame
+// at a time, ours next to the tweeny library's. Each reports the time per
+// tween update; the side-by-side case plays both sets in alternation within
+// one run (after a few untimed frames, each set going first every other
+// frame), reports both times and the median of the frames' ratios for each
+// size, and fails when ours costs more. A move tween on scene objects is measured for
+// information.
 #include <benchmark/benchmark.h>
 #include <tweeny.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 
 namespace {
 
+// For the benchmarks of one size.
 constexpr int kTweens = 10'000;
 // Long enough that no tween ends while measured (tweeny counts whole
 // milliseconds in 16 bits); both sets are rebuilt before they would.
@@ -28,12 +31,12 @@ constexpr int kStepMs = 1;
 // Frames played untimed before the side-by-side measure, and the fewest
 // measured frames a verdict is drawn from.
 constexpr int kWarmUpFrames = 20;
-constexpr int kJudgedFrames = 100;
+constexpr int kJudgedFrames = 50;
 
 // Our tweens, each writing its value into a slot of `values`.
 class OurSet {
  public:
-  OurSet() { build(); }
+  explicit OurSet(int count = kTweens) : count_(count) { build(); }
   // Untimed: starts the set afresh before any tween would end.
   void prepare() {
     if (++frames_ == kFramesPerBuild) build();
@@ -42,14 +45,14 @@ class OurSet {
     clock_.advance(static_cast<float>(kStepMs) / 1000.0f);
     tweens_->step();
   }
-  float probe() const { return values_[kTweens / 2]; }
+  float probe() const { return values_[values_.size() / 2]; }
 
  private:
   void build() {
     frames_ = 0;
     tweens_ = std::make_unique<eng::Tweens>(clock_);
-    values_.assign(kTweens, 0.0f);
-    for (int i = 0; i < kTweens; ++i) {
+    values_.assign(static_cast<std::size_t>(count_), 0.0f);
+    for (int i = 0; i < count_; ++i) {
       float* slot = &values_[static_cast<std::size_t>(i)];
       tweens_->value({}, 0, 1, static_cast<float>(kDurationMs) / 1000.0f, [slot](float v) { *slot = v; })
           .ease(eng::Ease::InOutQuad);
@@ -58,6 +61,7 @@ class OurSet {
     clock_.advance(0);
   }
 
+  int count_;
   eng::Clock clock_;
   std::unique_ptr<eng::Tweens> tweens_;
   std::vector<float> values_;
@@ -67,25 +71,26 @@ class OurSet {
 // The same with tweeny: its tween answers the value of each step.
 class TweenySet {
  public:
-  TweenySet() { build(); }
+  explicit TweenySet(int count = kTweens) : count_(count) { build(); }
   void prepare() {
     if (++frames_ == kFramesPerBuild) build();
   }
   void frame() {
     for (std::size_t i = 0; i < tweens_.size(); ++i) values_[i] = tweens_[i].step(kStepMs);
   }
-  float probe() const { return values_[kTweens / 2]; }
+  float probe() const { return values_[values_.size() / 2]; }
 
  private:
   void build() {
     frames_ = 0;
     tweens_.clear();
-    tweens_.reserve(kTweens);
-    for (int i = 0; i < kTweens; ++i)
+    tweens_.reserve(static_cast<std::size_t>(count_));
+    for (int i = 0; i < count_; ++i)
       tweens_.push_back(tweeny::from(0.0f).to(1.0f).during(kDurationMs).via(tweeny::easing::quadraticInOut));
-    values_.assign(kTweens, 0.0f);
+    values_.assign(static_cast<std::size_t>(count_), 0.0f);
   }
 
+  int count_;
   std::vector<tweeny::tween<float>> tweens_;
   std::vector<float> values_;
   int frames_ = 0;
@@ -115,8 +120,9 @@ void BM_FloatTweens_Tweeny(benchmark::State& state) { playFrames<TweenySet>(stat
 // Both sets in alternation, each frame timed on its own, so that both see
 // the same machine state; the ratio is ours over tweeny's.
 void BM_FloatTweens_OursVsTweeny(benchmark::State& state) {
-  OurSet ours;
-  TweenySet theirs;
+  const int count = static_cast<int>(state.range(0));
+  OurSet ours(count);
+  TweenySet theirs(count);
   Stopwatch::duration oursTime{}, theirsTime{};
   for (int i = 0; i < kWarmUpFrames; ++i) {
     ours.prepare();
@@ -125,43 +131,54 @@ void BM_FloatTweens_OursVsTweeny(benchmark::State& state) {
     theirs.frame();
   }
   bool oursFirst = true;
+  std::vector<double> ratios;
   for (auto _ : state) {
     ours.prepare();
     theirs.prepare();
     // The set played second finds the caches as the first one left them;
     // taking turns at going first gives neither that place for good.
+    Stopwatch::duration oursFrame{}, theirsFrame{};
     if (oursFirst) {
       const auto t0 = Stopwatch::now();
       ours.frame();
       const auto t1 = Stopwatch::now();
       theirs.frame();
       const auto t2 = Stopwatch::now();
-      oursTime += t1 - t0;
-      theirsTime += t2 - t1;
+      oursFrame = t1 - t0;
+      theirsFrame = t2 - t1;
     } else {
       const auto t0 = Stopwatch::now();
       theirs.frame();
       const auto t1 = Stopwatch::now();
       ours.frame();
       const auto t2 = Stopwatch::now();
-      theirsTime += t1 - t0;
-      oursTime += t2 - t1;
+      theirsFrame = t1 - t0;
+      oursFrame = t2 - t1;
     }
+    oursTime += oursFrame;
+    theirsTime += theirsFrame;
+    if (theirsFrame.count() > 0) ratios.push_back(nanoseconds(oursFrame) / nanoseconds(theirsFrame));
     oursFirst = !oursFirst;
     benchmark::DoNotOptimize(ours.probe());
     benchmark::DoNotOptimize(theirs.probe());
   }
-  const double updates = static_cast<double>(state.iterations()) * kTweens;
+  const double updates = static_cast<double>(state.iterations()) * count;
   const double oursNs = nanoseconds(oursTime) / updates;
   const double theirsNs = nanoseconds(theirsTime) / updates;
+  // On a busy machine a frame now and then is held up by other work; the
+  // median of the frames' ratios is not moved by those few.
+  double ratio = oursNs / theirsNs;
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    ratio = ratios[ratios.size() / 2];
+  }
   state.counters["ours_ns_per_update"] = oursNs;
   state.counters["tweeny_ns_per_update"] = theirsNs;
-  state.counters["ratio"] = oursNs / theirsNs;
+  state.counters["ratio"] = ratio;
   // Google Benchmark first plays one frame to size the run and throws that
   // run away; a single cold frame says nothing of the per-frame cost.
-  if (state.iterations() >= kJudgedFrames && oursNs > theirsNs)
-    state.SkipWithError(
-        ("our tween update costs more than tweeny's: ratio " + std::to_string(oursNs / theirsNs)).c_str());
+  if (state.iterations() >= kJudgedFrames && ratio > 1)
+    state.SkipWithError(("our tween update costs more than tweeny's: ratio " + std::to_string(ratio)).c_str());
 }
 
 // For information: world-position moves of 10,000 scene objects.
@@ -194,5 +211,5 @@ void BM_MoveTweens_SceneObjects(benchmark::State& state) {
 
 BENCHMARK(BM_FloatTweens_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloatTweens_Tweeny)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FloatTweens_OursVsTweeny)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloatTweens_OursVsTweeny)->Arg(100)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveTweens_SceneObjects)->Unit(benchmark::kMicrosecond);

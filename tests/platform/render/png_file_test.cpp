@@ -19,20 +19,37 @@ RgbaImage sample() {
   return image;
 }
 
+// A frame's worth of rows, so that a quick write cuts it into bands: flat
+// runs, gradients, and noise.
+RgbaImage large() {
+  RgbaImage image(301, 777);
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const auto n = static_cast<std::uint8_t>(noise >> 24);
+      image.at(x, y) = y < 200   ? Rgba8{236, 242, 250, 255}
+                       : y < 500 ? Rgba8{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 200}
+                                 : Rgba8{n, static_cast<std::uint8_t>(n ^ 0x5a), static_cast<std::uint8_t>(x * y), n};
+    }
+  return image;
+}
+
 TEST(PngFile, WrittenPictureReadsBackPixelForPixelWithItsAlphaHoweverPacked) {
   testing::TempDir dir;
   Log log;
-  const RgbaImage image = sample();
-  for (const PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
-    const auto file = dir / (packing == PngPacking::Fast ? "fast" : "small") / "shot.png";
-    ASSERT_TRUE(savePng(image, file, log, packing));  // the folder is made
-    const auto back = loadImageFile(file, log);
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->width(), image.width());
-    ASSERT_EQ(back->height(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) EXPECT_EQ(back->at(x, y), image.at(x, y)) << x << "," << y;
-  }
+  for (const RgbaImage& image : {sample(), large()})
+    for (const PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
+      const auto file =
+          dir / (packing == PngPacking::Fast ? "fast" : "small") / (std::to_string(image.height()) + ".png");
+      ASSERT_TRUE(savePng(image, file, log, packing));  // the folder is made
+      const auto back = loadImageFile(file, log);
+      ASSERT_TRUE(back);
+      ASSERT_EQ(back->width(), image.width());
+      ASSERT_EQ(back->height(), image.height());
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) EXPECT_EQ(back->at(x, y), image.at(x, y)) << x << "," << y;
+    }
 }
 
 TEST(PngFile, FilesThatAreNoPictureAreRefusedWithTheFileNamed) {

@@ -288,5 +288,44 @@ TEST_F(TweensTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(other, 1);
 }
 
+// Tweens live in their manager's pool: handles outlive the manager, and the
+// cells of ended tweens are taken again by new ones, whatever their kind.
+TEST(TweenPool, HandlesOutliveTheManagerAndEndedTweensMakeRoomForNewOnes) {
+  Clock clock;
+  World world;
+  SceneObject& tile = world.create("tile");
+  std::vector<Tween> held;
+  Sequence sequence;
+  float value = 0;
+  {
+    Tweens tweens(clock);
+    for (int round = 0; round < 50; ++round) {
+      for (int i = 0; i < 40; ++i) {
+        tweens.value({}, 0, 1, 0.05f, [&](float v) { value = v; }).onComplete([&] { value += 1; });
+        tweens.move(tile, {1, 2, 0}, 0.05f);
+        tweens.color({}, {[] { return Color::white(); }, [](Color) {}}, Color::black(), 0.05f);
+      }
+      for (int i = 0; i < 3; ++i) {
+        clock.advance(0.1f);
+        tweens.step();
+      }
+      EXPECT_EQ(tweens.activeCount(), 0u) << "round " << round;
+    }
+    held.push_back(tweens.value({}, 0, 1, 10, [&](float v) { value = v; }));
+    held.push_back(tweens.move(tile, {3, 3, 0}, 10));
+    sequence = tweens.sequence().append(tweens.scale(tile, {2, 2, 1}, 1));
+    EXPECT_TRUE(held[0].isActive());
+  }
+  // The manager is gone; its tweens read as inactive and ignore every call.
+  for (Tween& t : held) {
+    EXPECT_FALSE(t.isActive());
+    t.ease(Ease::Linear).delay(1).onComplete([] {});
+    t.complete();
+  }
+  EXPECT_FALSE(sequence.isActive());
+  sequence.appendInterval(1);
+  EXPECT_EQ(tile.localPosition(), (Vec3{1, 2, 0}));
+}
+
 }  // namespace
 }  // namespace eng
