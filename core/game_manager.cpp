@@ -19,7 +19,6 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/services.h"
 #include "platform/store/key_value_store.h"
-#include "platform/store/memory_store.h"
 #include "platform/store/settings.h"
 #include "platform/time/clock.h"
 #include "platform/time/wait.h"
@@ -160,25 +159,24 @@ Level* GameManager::currentLevel() const {
 // --- hint button ---
 
 eng::Routine GameManager::countDown5Seconds() {
-  const eng::Clock* clock = services().find<eng::Clock>();
+  const eng::Clock& clock = services().get<eng::Clock>();
   float elapsed = 0;
   while (elapsed < kHintDelaySeconds) {
-    elapsed += clock ? clock->deltaTime() : 0.0f;
+    elapsed += clock.deltaTime();
     co_await eng::nextFrame();
   }
   ShowHint();
 }
 
 void GameManager::restartCountdown() {
-  auto* routines = services().find<eng::Routines>();
-  if (!routines) return;
-  if (countDownCor) routines->stop(countDownCor);
-  countDownCor = routines->start(*this, countDown5Seconds());
+  auto& routines = services().get<eng::Routines>();
+  if (countDownCor) routines.stop(countDownCor);
+  countDownCor = routines.start(*this, countDown5Seconds());
 }
 
 void GameManager::ShowHint() {
-  auto* tweens = services().find<eng::Tweens>();
-  if (hintBtn && tweens) tweens->complete(hintBtn->object(), false);
+  auto& tweens = services().get<eng::Tweens>();
+  if (hintBtn) tweens.complete(hintBtn->object(), false);
   if (!isRewardAdReady(kMutePosition, false)) {
     restartCountdown();
     return;
@@ -186,22 +184,17 @@ void GameManager::ShowHint() {
   if (!hintBtn) return;
   hintBtn->setAnchorOffset(hitOrigPos + eng::Vec3{kHintSlideDistance, 0, 0});
   if (HintBtn) HintBtn->setActive(true);
-  if (!tweens) {
-    hintBtn->setAnchorOffset(hitOrigPos);
-    return;
-  }
   eng::UiRect* rect = hintBtn;
   const eng::Vec3 rest = hitOrigPos;
   tweens
-      ->to<eng::Vec3>(*rect, eng::property(*rect, &eng::UiRect::anchorOffset, &eng::UiRect::setAnchorOffset), rest,
-                      kHintSlideSeconds)
+      .to<eng::Vec3>(*rect, eng::property(*rect, &eng::UiRect::anchorOffset, &eng::UiRect::setAnchorOffset), rest,
+                     kHintSlideSeconds)
       .ease(eng::Ease::OutQuart)
       .onComplete([rect, rest] { rect->setAnchorOffset(rest); });
 }
 
 void GameManager::HidHint() {
-  if (hintBtn)
-    if (auto* tweens = services().find<eng::Tweens>()) tweens->complete(hintBtn->object(), true);
+  if (hintBtn) services().get<eng::Tweens>().complete(hintBtn->object(), true);
   if (HintBtn) HintBtn->setActive(false);
 }
 
@@ -216,12 +209,11 @@ void GameManager::OnSuccess(bool isSpecial) {
   if (music()) play("success");
   setScore(saturatingAdd(score(), kScorePerSuccess));
   if (finishEff) finishEff->play(true);
-  if (auto* tweens = services().find<eng::Tweens>()) {
-    finishWait_.kill();
-    finishWait_ = tweens->sequence(*this).appendInterval(kFinishDelaySuccess).onComplete([this, isSpecial] {
-      if (finishPage) finishPage->Show(true, LevelId_show(), isSpecial);
-    });
-  }
+  finishWait_.kill();
+  finishWait_ =
+      services().get<eng::Tweens>().sequence(*this).appendInterval(kFinishDelaySuccess).onComplete([this, isSpecial] {
+        if (finishPage) finishPage->Show(true, LevelId_show(), isSpecial);
+      });
   requestRating();
   HidHint();
   logEvent(GameConstant::GameFinish, {{"stage", LevelId_show()},
@@ -232,13 +224,11 @@ void GameManager::OnSuccess(bool isSpecial) {
 
 void GameManager::OnError() {
   if (music()) play("fail");
-  if (auto* tweens = services().find<eng::Tweens>()) {
-    finishWait_.kill();
-    finishWait_ = tweens->sequence(*this).appendInterval(kFinishDelayError).onComplete([this] {
-      if (finishPage) finishPage->Show(false, LevelId_show(), false);
-    });
-  }
-  if (eng::Log* l = log()) l->info("sorry, you lose");
+  finishWait_.kill();
+  finishWait_ = services().get<eng::Tweens>().sequence(*this).appendInterval(kFinishDelayError).onComplete([this] {
+    if (finishPage) finishPage->Show(false, LevelId_show(), false);
+  });
+  log().info("sorry, you lose");
   logEvent(GameConstant::GameFinish,
            {{"stage", LevelId_show()}, {"time", now() - enterTimeStamp}, {"result", "fail"}, {"star_numbers", 0}});
 }
@@ -300,15 +290,14 @@ void GameManager::RatingCallBack(eng::ReviewAnswer action) {
       if (os && settings) {
         const std::string link =
             ratingLink(os->platform(), settings->getString(kIosStoreIdKey), os->packageIdentifier());
-        if (!link.empty() && !os->openUrl(link))
-          if (eng::Log* l = log()) l->warning("GameManager: the system did not take the link " + link);
+        if (!link.empty() && !os->openUrl(link)) log().warning("GameManager: the system did not take the link " + link);
       }
       break;
     }
     case eng::ReviewAnswer::Feedback:
-      if (os && log()) {
+      if (os) {
         const std::string address = settings ? settings->getString(kSupportEmailKey) : std::string();
-        SupportMail(*os, *log(), services().find<eng::AnalyticsService>()).Send(address);
+        SupportMail(*os, log(), services().find<eng::AnalyticsService>()).Send(address);
       }
       break;
     case eng::ReviewAnswer::Refuse:
@@ -330,8 +319,8 @@ void GameManager::OnHintClick() {
 void GameManager::OnSettingsClick() {
   if (settingPage)
     settingPage->Show();
-  else if (eng::Log* l = log())
-    l->warning("GameManager: no settingPage to open");
+  else
+    log().warning("GameManager: no settingPage to open");
 }
 
 void GameManager::ShowCross() {
@@ -343,7 +332,7 @@ void GameManager::ShowCross() {
 
 void GameManager::initLevel(Level* level) {
   if (!level) {
-    if (eng::Log* l = log()) l->warning("GameManager: no level to start");
+    log().warning("GameManager: no level to start");
     return;
   }
   level->Init(Fields, linePref, fingerPreg);
@@ -352,26 +341,18 @@ void GameManager::initLevel(Level* level) {
 void GameManager::logEvent(std::string_view eventId, const EventParams& params) {
   if (StatisticsController* stats = StatisticsController::Instance())
     stats->LogEventWithParam(eventId, params);
-  else if (eng::Log* l = log())
-    l->warning("GameManager: no event log for " + std::string(eventId));
+  else
+    log().warning("GameManager: no event log for " + std::string(eventId));
 }
 
 void GameManager::play(std::string_view sound) {
   if (auto* s = services().find<eng::SoundManager>()) s->play(sound, 1.0f);
 }
 
-float GameManager::now() const {
-  const eng::Clock* clock = world() ? services().find<eng::Clock>() : nullptr;
-  return clock ? static_cast<float>(clock->realTimeSinceStartup()) : 0.0f;
-}
+float GameManager::now() const { return static_cast<float>(services().get<eng::Clock>().realTimeSinceStartup()); }
 
-eng::KeyValueStore& GameManager::store() const {
-  if (world())
-    if (auto* s = services().find<eng::KeyValueStore>()) return *s;
-  if (!fallbackStore_) fallbackStore_ = std::make_unique<eng::MemoryStore>();
-  return *fallbackStore_;
-}
+eng::KeyValueStore& GameManager::store() const { return services().get<eng::KeyValueStore>(); }
 
-eng::Log* GameManager::log() const { return world() ? services().find<eng::Log>() : nullptr; }
+eng::Log& GameManager::log() const { return services().get<eng::Log>(); }
 
 }  // namespace glyph

@@ -6,7 +6,6 @@
 // through Instance().
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +23,6 @@ namespace eng {
 class KeyValueStore;
 class LineStrip;
 class Log;
-class MemoryStore;
 class ParticleBurst;
 class ReviewPrompt;
 class SceneObject;
@@ -154,14 +152,12 @@ class GameManager : public eng::ComponentOf<GameManager> {
   void play(std::string_view sound);
   float now() const;
   eng::KeyValueStore& store() const;
-  eng::Log* log() const;
+  eng::Log& log() const;
 
   GameRng rng_{clockSeed()};
   // The delay before the result page of the level just ended opens; a new
   // level (a restart included) cancels it.
   eng::Sequence finishWait_;
-  // Stands in for a world without a store, so that the controller still runs.
-  mutable std::unique_ptr<eng::MemoryStore> fallbackStore_;
 };
 
 }  // namespace glyph

@@ -65,10 +65,10 @@ void HalfLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::Sc
 }
 
 void HalfLevel::layOut() {
-  eng::Log* log = services().find<eng::Log>();
+  eng::Log& log = services().get<eng::Log>();
   eng::SceneObject* upRow = object().findChild(kUpHalfName);
   if (!tilePref || !upRow) {
-    if (log) log->error("HalfLevel " + object().path() + ": needs the children \"tile\" and \"up half\"");
+    log.error("HalfLevel " + object().path() + ": needs the children \"tile\" and \"up half\"");
     return;
   }
   const int n = pairCount();
@@ -96,7 +96,7 @@ void HalfLevel::layOut() {
     o.setActive(true);
   }
   if (!slotPref) {
-    if (log) log->warning("HalfLevel " + object().path() + ": no \"slot\" template; the halves lie bare");
+    log.warning("HalfLevel " + object().path() + ": no \"slot\" template; the halves lie bare");
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -111,9 +111,7 @@ void HalfLevel::layOut() {
 
 void HalfLevel::CheckInput() {
   if (success) return;
-  const eng::Input* input = services().find<eng::Input>();
-  if (!input) return;
-  const eng::PointerState& pointer = input->pointer();
+  const eng::PointerState& pointer = services().get<eng::Input>().pointer();
   if (pointer.pressed) {
     if (ifClickedUIButton()) return;
     pickUp(pointer.position);
@@ -134,8 +132,7 @@ void HalfLevel::pickUp(eng::Vec2 pointer) {
   if (!tile || indexOfTile(downHalfs, tile) < 0) return;
   // The pick-up below stops every tween; a cross still showing would freeze
   // on the board, so its showing ends first.
-  if (eng::SceneObject* cross = object().findChild(kCrossName))
-    if (auto* tweens = services().find<eng::Tweens>()) tweens->complete(*cross, true);
+  if (eng::SceneObject* cross = object().findChild(kCrossName)) services().get<eng::Tweens>().complete(*cross, true);
   StopTutor();
   vibrateSelection();
   currHoldTile = tile;
@@ -183,21 +180,15 @@ void HalfLevel::join(TileDesp& held, TileDesp& upper) {
   const int index = indexOfTile(upHalfs, &upper);
   if (index >= 0 && index < static_cast<int>(Completions.size())) {
     if (eng::SpriteView* picture = pictureOf(upper)) picture->sprite = Completions[static_cast<std::size_t>(index)];
-  } else if (eng::Log* log = services().find<eng::Log>()) {
-    log->warning("HalfLevel " + object().path() + ": no complete picture for pair " + std::to_string(index));
+  } else {
+    services().get<eng::Log>().warning("HalfLevel " + object().path() + ": no complete picture for pair " +
+                                       std::to_string(index));
   }
   upper.object().setLocalScale({kCompleteScale, kCompleteScale, kCompleteScale});
 
   const eng::Vec3 target = upper.object().worldPosition();
-  eng::Tweens* tweens = services().find<eng::Tweens>();
-  if (!tweens) {
-    held.object().setWorldPosition(target);
-    checkSuccess();
-    DoTutor();
-    return;
-  }
   eng::Weak<HalfLevel> self = weakAs<HalfLevel>();
-  tweens->move(held.object(), target, kJoinSeconds).onComplete([self] {
+  services().get<eng::Tweens>().move(held.object(), target, kJoinSeconds).onComplete([self] {
     if (HalfLevel* level = self.get()) {
       level->checkSuccess();
       level->DoTutor();
@@ -211,14 +202,8 @@ void HalfLevel::sendBack(TileDesp& held) {
   const int slotCount = slots.empty() ? pairCount() : static_cast<int>(slots.size());
   const float height = tilePref ? tilePref->object().worldPosition().y : held.object().worldPosition().y;
   const eng::Vec3 home{centredColumnX(indexOfTile(downHalfs, &held), slotCount, kColumnPitch), height, 0};
-  eng::Tweens* tweens = services().find<eng::Tweens>();
-  if (!tweens) {
-    held.object().setWorldPosition(home);
-    DoTutor();
-    return;
-  }
   eng::Weak<HalfLevel> self = weakAs<HalfLevel>();
-  tweens->move(held.object(), home, kReturnSeconds).onComplete([self] {
+  services().get<eng::Tweens>().move(held.object(), home, kReturnSeconds).onComplete([self] {
     if (HalfLevel* level = self.get()) level->DoTutor();
   });
 }

@@ -36,11 +36,11 @@ void MemoLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::Sc
   pairWait_.kill();
   currSelectResults.clear();
 
-  eng::Log* log = services().find<eng::Log>();
+  eng::Log& log = services().get<eng::Log>();
   eng::SceneObject* field = fields ? fields->findChild(fieldName) : nullptr;
   currField = field ? field->get<FieldController>() : nullptr;
   if (!currField) {
-    if (log) log->error("MemoLevel " + object().path() + ": no playfield \"" + fieldName + "\" among the fields");
+    log.error("MemoLevel " + object().path() + ": no playfield \"" + fieldName + "\" among the fields");
     object().setActive(true);
     return;
   }
@@ -55,17 +55,17 @@ void MemoLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::Sc
     }
 
   Shuffle(allTiles);
-  if (array.size() < static_cast<std::size_t>(kPictureCount) && log)
-    log->error("MemoLevel " + object().path() + ": needs " + std::to_string(kPictureCount) + " pictures, has " +
-               std::to_string(array.size()));
+  if (array.size() < static_cast<std::size_t>(kPictureCount))
+    log.error("MemoLevel " + object().path() + ": needs " + std::to_string(kPictureCount) + " pictures, has " +
+              std::to_string(array.size()));
   for (std::size_t i = 0; i < allTiles.size(); ++i) {
     const int id = static_cast<int>(i % kPictureCount);
     const std::size_t picture = static_cast<std::size_t>(id);
     allTiles[i]->SetData(picture < array.size() ? array[picture] : eng::Sprite{}, id, 0);
   }
-  if (allTiles.size() % (2 * kPictureCount) != 0 && log)
-    log->warning("MemoLevel " + object().path() + ": " + std::to_string(allTiles.size()) +
-                 " cards are not a multiple of 6; a card will be left over");
+  if (allTiles.size() % (2 * kPictureCount) != 0)
+    log.warning("MemoLevel " + object().path() + ": " + std::to_string(allTiles.size()) +
+                " cards are not a multiple of 6; a card will be left over");
 
   field->setActive(true);
   object().setActive(true);
@@ -76,10 +76,10 @@ void MemoLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::Sc
 
 void MemoLevel::CheckInput() {
   if (success) return;
-  const eng::Input* input = services().find<eng::Input>();
-  if (!input || !input->pointer().pressed) return;
+  const eng::PointerState& pointer = services().get<eng::Input>().pointer();
+  if (!pointer.pressed) return;
   if (ifClickedUIButton() || currSelectResults.size() >= 2) return;
-  const auto at = boardPoint(*world(), input->pointer().position);
+  const auto at = boardPoint(*world(), pointer.position);
   if (!at) return;
   eng::Shape* shape = shapeAt(*world(), *at);
   TileDesp* curr = shape ? shape->object().get<TileDesp>() : nullptr;
@@ -118,15 +118,10 @@ void MemoLevel::revealPair(TileDesp& curr, TileDesp& last, void (MemoLevel::*the
   setTouchable(last, false);
   uncover(curr, true);
   uncover(last, true);
-  eng::Tweens* tweens = services().find<eng::Tweens>();
-  if (!tweens) {
-    (this->*then)(curr, last);
-    return;
-  }
   eng::Weak<MemoLevel> self = weakAs<MemoLevel>();
   eng::Weak<TileDesp> a = curr.weakAs<TileDesp>();
   eng::Weak<TileDesp> b = last.weakAs<TileDesp>();
-  pairWait_ = tweens->sequence(object());
+  pairWait_ = services().get<eng::Tweens>().sequence(object());
   pairWait_.appendInterval(kRevealSeconds).appendCallback([self, a, b, then] {
     MemoLevel* level = self.get();
     if (level && a && b) (level->*then)(*a, *b);

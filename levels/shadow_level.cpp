@@ -49,8 +49,8 @@ void ShadowLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::
   eng::SceneObject* templ = object().findChild(kTemplateName);
   tile = templ ? templ->get<TileDesp>() : nullptr;
   if (!tile) {
-    if (auto* log = services().find<eng::Log>())
-      log->error("ShadowLevel " + object().path() + ": needs the child \"shadow tile\" with a TileDesp");
+    services().get<eng::Log>().error("ShadowLevel " + object().path() +
+                                     ": needs the child \"shadow tile\" with a TileDesp");
   } else {
     for (std::size_t k = 0; k < Array.size(); ++k) {
       const int row = static_cast<int>(k);
@@ -90,9 +90,7 @@ void ShadowLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::
 
 void ShadowLevel::CheckInput() {
   if (success) return;
-  const eng::Input* input = services().find<eng::Input>();
-  if (!input) return;
-  const eng::PointerState& pointer = input->pointer();
+  const eng::PointerState& pointer = services().get<eng::Input>().pointer();
   if (pointer.pressed) {
     if (ifClickedUIButton()) return;
     if (pickUp(pointer.position) == Press::Ignored) return;
@@ -115,7 +113,7 @@ ShadowLevel::Press ShadowLevel::pickUp(eng::Vec2 pointer) {
   if (success || hit->object().worldPosition().y > 0) return Press::Ignored;
   vibrateSelection();
   holdTile = hit;
-  if (auto* tweens = services().find<eng::Tweens>()) tweens->complete(hit->object(), false);
+  services().get<eng::Tweens>().complete(hit->object(), false);
   touchDown = true;
   StopTutor();
   return Press::Handled;
@@ -145,15 +143,10 @@ void ShadowLevel::release() {
 
 void ShadowLevel::snap(TileDesp& placed, eng::Vec3 position) {
   const int id = placed.CorrectId;
-  eng::Tweens* tweens = services().find<eng::Tweens>();
-  if (!tweens) {
-    placed.object().setWorldPosition(position);
-    coverShadows(id);
-    return;
-  }
+  eng::Tweens& tweens = services().get<eng::Tweens>();
   std::erase_if(moves_, [](const eng::Tween& t) { return !t.isActive(); });
   eng::Weak<ShadowLevel> self = weakAs<ShadowLevel>();
-  moves_.push_back(tweens->move(placed.object(), position, kSnapSeconds).onComplete([self, id] {
+  moves_.push_back(tweens.move(placed.object(), position, kSnapSeconds).onComplete([self, id] {
     if (ShadowLevel* level = self.get()) level->coverShadows(id);
   }));
 }
@@ -163,13 +156,8 @@ void ShadowLevel::sendHome(TileDesp& released) {
   if (j < 0 || j >= static_cast<int>(shadowTiles.size())) return;
   const float shadowHeight = shadowTiles[static_cast<std::size_t>(j)]->object().worldPosition().y;
   const eng::Vec3 home{columnX(j), -shadowHeight, 0};
-  eng::Tweens* tweens = services().find<eng::Tweens>();
-  if (!tweens) {
-    released.object().setWorldPosition(home);
-    return;
-  }
   std::erase_if(moves_, [](const eng::Tween& t) { return !t.isActive(); });
-  moves_.push_back(tweens->move(released.object(), home, kHomeSeconds));
+  moves_.push_back(services().get<eng::Tweens>().move(released.object(), home, kHomeSeconds));
 }
 
 void ShadowLevel::settleMoves() {

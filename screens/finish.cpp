@@ -59,34 +59,23 @@ void Finish::remapReferences(const eng::CloneMap& map) {
 
 // --- services ---
 
-eng::Tweens* Finish::tweens() const { return world() ? world()->services().find<eng::Tweens>() : nullptr; }
-eng::Routines* Finish::routines() const { return world() ? world()->services().find<eng::Routines>() : nullptr; }
-eng::KeyValueStore* Finish::store() const { return world() ? world()->services().find<eng::KeyValueStore>() : nullptr; }
-void Finish::warn(std::string_view text) const {
-  if (eng::Log* log = world() ? world()->services().find<eng::Log>() : nullptr)
-    log->warning("Finish: " + std::string(text));
-}
+eng::Tweens& Finish::tweens() const { return services().get<eng::Tweens>(); }
+eng::Routines& Finish::routines() const { return services().get<eng::Routines>(); }
+eng::KeyValueStore& Finish::store() const { return services().get<eng::KeyValueStore>(); }
+void Finish::warn(std::string_view text) const { services().get<eng::Log>().warning("Finish: " + std::string(text)); }
 
 // --- persistent values ---
 
-int Finish::currIqProgress() const {
-  const eng::KeyValueStore* s = store();
-  return s ? s->getInt(kProgressKey, 0) : 0;
-}
+int Finish::currIqProgress() const { return store().getInt(kProgressKey, 0); }
 
-void Finish::setCurrIqProgress(int value) {
-  if (eng::KeyValueStore* s = store()) s->setInt(kProgressKey, std::clamp(value, 0, kLevelUpAt));
-}
+void Finish::setCurrIqProgress(int value) { store().setInt(kProgressKey, std::clamp(value, 0, kLevelUpAt)); }
 
-int Finish::currTitleIndex() const {
-  const eng::KeyValueStore* s = store();
-  return s ? s->getInt(kTitleIndexKey, 0) : 0;
-}
+int Finish::currTitleIndex() const { return store().getInt(kTitleIndexKey, 0); }
 
 void Finish::setCurrTitleIndex(int value) {
   // With no titles at all the only index is 0.
   const int last = std::max(0, static_cast<int>(allTitleIcons.size()) - 1);
-  if (eng::KeyValueStore* s = store()) s->setInt(kTitleIndexKey, std::clamp(value, 0, last));
+  store().setInt(kTitleIndexKey, std::clamp(value, 0, last));
 }
 
 // --- opening and closing ---
@@ -98,7 +87,7 @@ void Finish::Show(bool passed, int currLvId, bool isSpecial) {
 
   if (!passed) {
     if (eng::SceneObject* failButton = object().find(kFailButton)) {
-      if (eng::Tweens* t = tweens()) t->complete(*failButton, false);
+      tweens().complete(*failButton, false);
       failButton->setLocalScale(kZeroScale);
       growInLater(*failButton, {}, {});
     } else {
@@ -233,18 +222,11 @@ void Finish::setAnimation(eng::SceneObject* obj, bool on) const {
 }
 
 void Finish::growInLater(eng::SceneObject& obj, std::function<void()> before, std::function<void()> after) {
-  eng::Tweens* t = tweens();
-  if (!t) {
-    // Without the tween service the page still ends in its final layout.
-    if (before) before();
-    obj.setLocalScale(eng::Vec3::one());
-    if (after) after();
-    return;
-  }
-  eng::Sequence seq = t->sequence(obj);
+  eng::Tweens& t = tweens();
+  eng::Sequence seq = t.sequence(obj);
   seq.appendInterval(kRevealDelay);
   if (before) seq.appendCallback(std::move(before));
-  seq.append(t->scale(obj, eng::Vec3::one(), kGrowSeconds));
+  seq.append(t.scale(obj, eng::Vec3::one(), kGrowSeconds));
   if (after) seq.appendCallback(std::move(after));
 }
 
@@ -263,10 +245,8 @@ void Finish::showNextLevelButtonLater() {
 void Finish::scheduleNoThanks() {
   noThanksWait.kill();
   noThanksWait = {};
-  eng::Tweens* t = tweens();
-  if (!t) return;
   eng::Weak<Finish> self = weakAs<Finish>();
-  noThanksWait = t->sequence(*this);
+  noThanksWait = tweens().sequence(*this);
   noThanksWait.appendInterval(kNoThanksDelay).appendCallback([self] {
     if (Finish* page = self.get()) page->revealNoThanks();
   });
@@ -308,21 +288,17 @@ void Finish::setLabel(int percent) {
 }
 
 void Finish::finishBarTweens() {
-  eng::Tweens* t = tweens();
-  eng::UiSlider* bar = progress.get();
-  if (t && bar) t->complete(bar->object(), false);
+  if (eng::UiSlider* bar = progress.get()) tweens().complete(bar->object(), false);
 }
 
 void Finish::tweenBar(float to, float delay, std::function<void()> done) {
-  eng::Tweens* t = tweens();
   eng::UiSlider* bar = progress.get();
-  if (!t || !bar) {
+  if (!bar) {
     // No bar to animate: the values still move on as if it had.
-    if (bar) bar->setValue(to);
     if (done) done();
     return;
   }
-  eng::Tween tween = t->to<float>(*bar, valueOf(*bar), to, kBarSeconds).delay(delay);
+  eng::Tween tween = tweens().to<float>(*bar, valueOf(*bar), to, kBarSeconds).delay(delay);
   if (done) tween.onComplete(std::move(done));
 }
 
@@ -372,31 +348,23 @@ void Finish::levelUp() {
 }
 
 void Finish::startCountUp(int from, int to) {
-  eng::Routines* r = routines();
-  if (!r) {
-    setLabel(to);
-    return;
-  }
-  fillNumberCor = r->start(*this, fillNumberTo(from, to, progressDesp));
+  fillNumberCor = routines().start(*this, fillNumberTo(from, to, progressDesp));
 }
 
-bool Finish::countingUp() const {
-  const eng::Routines* r = routines();
-  return fillNumberCor && r && r->running(fillNumberCor);
-}
+bool Finish::countingUp() const { return fillNumberCor && routines().running(fillNumberCor); }
 
 void Finish::stopCountUp() {
   if (!fillNumberCor) return;
-  if (eng::Routines* r = routines()) r->stop(fillNumberCor);
+  routines().stop(fillNumberCor);
   fillNumberCor = {};
 }
 
 eng::Routine Finish::fillNumberTo(int currNum, int endNumber, eng::Weak<eng::UiText> numberLoader) {
-  const eng::Clock* clock = world() ? world()->services().find<eng::Clock>() : nullptr;
+  const eng::Clock& clock = services().get<eng::Clock>();
   float waited = 0;
   do {
     co_await eng::nextFrame();
-    waited += clock ? clock->deltaTime() : kCountUpDelay;
+    waited += clock.deltaTime();
   } while (waited < kCountUpDelay);
 
   for (int n = currNum;; ++n) {
@@ -405,10 +373,9 @@ eng::Routine Finish::fillNumberTo(int currNum, int endNumber, eng::Weak<eng::UiT
     label->setText(std::to_string(n) + "%");
     // >= rather than ==: a start past the end would otherwise count for ever.
     if (n >= endNumber) {
-      if (eng::Tweens* t = tweens()) {
-        eng::SceneObject& o = label->object();
-        t->sequence(o).append(t->rotate(o, 10, 0.2f)).append(t->rotate(o, -10, 0.2f)).append(t->rotate(o, 0, 0.1f));
-      }
+      eng::Tweens& t = tweens();
+      eng::SceneObject& o = label->object();
+      t.sequence(o).append(t.rotate(o, 10, 0.2f)).append(t.rotate(o, -10, 0.2f)).append(t.rotate(o, 0, 0.1f));
       co_return;
     }
     co_await eng::waitSeconds(kCountUpStep);

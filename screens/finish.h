@@ -126,9 +126,10 @@ class Finish : public eng::ComponentOf<Finish, ResultPage> {
   eng::SceneObject* element(std::string_view name) const;
   void setAnimation(eng::SceneObject* obj, bool on) const;
 
-  eng::Tweens* tweens() const;
-  eng::Routines* routines() const;
-  eng::KeyValueStore* store() const;
+  // Engine services the page cannot be without.
+  eng::Tweens& tweens() const;
+  eng::Routines& routines() const;
+  eng::KeyValueStore& store() const;
   void warn(std::string_view text) const;
 };
 

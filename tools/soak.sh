@@ -14,8 +14,10 @@
 #     as frames of game time (60 a second) per second of wall time, from the
 #     optimised build (build/, or $GLYPH_BUILD_DIR).
 #
-# Usage: tools/soak.sh [--levels N] [--kills K] [--seed S] [--mistakes P] [--keep]
+# Usage: tools/soak.sh [--levels N] [--kills K] [--seed S] [--mistakes P] [--data-dir DIR] [--keep]
 #   defaults: 1000 levels, 100 kills, seed 20261223, mistakes 0.1
+#   --data-dir plays the long run on DIR (a player's data directory, say)
+#   instead of a fresh one; a run whose progress is not kept there fails.
 #   --keep leaves the data directories and outputs in place for a look.
 # The sanitizer build goes to build-asan-soak (or $GLYPH_SOAK_BUILD_DIR).
 set -euo pipefail
@@ -26,12 +28,14 @@ kills=100
 seed=20261223
 mistakes=0.1
 keep=0
+long_dir=
 while (($#)); do
   case $1 in
     --levels) levels=$2; shift 2 ;;
     --kills) kills=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --mistakes) mistakes=$2; shift 2 ;;
+    --data-dir) long_dir=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "soak: unknown argument '$1' (see --help)" >&2; exit 2 ;;
@@ -64,9 +68,10 @@ unset DISPLAY WAYLAND_DISPLAY
 asan_dir=${GLYPH_SOAK_BUILD_DIR:-build-asan-soak}
 echo "soak: building glyph with address and undefined-behaviour sanitizers in $asan_dir"
 # -O1 with line tables: about a third less compiling than -O2 -g, which
-# counts on a two-core machine, and the play runs as fast.
+# counts on a two-core machine, and the play runs as fast. The tests are
+# configured (not built here) so that tools/fuzz-json.sh shares this build.
 cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DGLYPH_SANITIZE=address,undefined -DGLYPH_BUILD_TESTS=OFF -DGLYPH_BUILD_BENCH=OFF >/dev/null
+  -DGLYPH_SANITIZE=address,undefined -DGLYPH_BUILD_TESTS=ON -DGLYPH_BUILD_BENCH=OFF >/dev/null
 cmake --build "$asan_dir" --target glyph --parallel "$(nproc)" >"$work/asan-build.log" 2>&1 ||
   { tail -30 "$work/asan-build.log"; fail "the sanitizer build failed"; }
 glyph=$asan_dir/app/glyph
@@ -88,11 +93,16 @@ stored() {
 
 # --- 1. long play ---
 echo "soak: playing $levels levels under the sanitizers (seed $seed, mistakes $mistakes)"
-long=$work/long
+long=${long_dir:-$work/long}
 t0=$SECONDS
 "$glyph" --headless --size 540x960 --no-draw --autoplay "$levels" --mistakes "$mistakes" --seed "$seed" \
-  --data-dir "$long" >"$work/long.out" 2>&1 ||
-  { status=$?; tail -40 "$work/long.out"; fail "the long run exited with $status"; }
+  --data-dir "$long" >"$work/long.out" 2>&1 || {
+  status=$?
+  tail -40 "$work/long.out"
+  # A store locked or made read-only by someone else: the game played on, but kept nothing.
+  if lost=$(grep -m1 '^glyph: progress was not kept' "$work/long.out"); then fail "${lost#glyph: }"; fi
+  fail "the long run exited with $status"
+}
 ! grep -Eq "$sanitizer_report" "$work/long.out" || { grep -E -A20 "$sanitizer_report" "$work/long.out" | head -60; fail "sanitizer report"; }
 summary=$(grep -m1 -E '^autoplay: [0-9]+ levels: ' "$work/long.out") || fail "no summary in the long run's output"
 read -r played solved _ unfinished < <(sed -E 's/^autoplay: ([0-9]+) levels: ([0-9]+) solved, ([0-9]+) failed, ([0-9]+) not finished.*/\1 \2 \3 \4/' <<<"$summary")

@@ -29,7 +29,11 @@ void Log::write(LogLevel level, std::string_view text) {
     // One write a line: standard error is unbuffered.
     const std::string shown = "[" + std::string(toString(level)) + "] " + line.text + "\n";
     if (echo_) std::cerr << shown;
-    if (file_.is_open()) file_ << shown << std::flush;
+    if (file_.is_open()) {
+      file_ << shown << std::flush;
+      fileBytes_ += shown.size();
+      if (fileBytes_ > kRotateBytes) rotateFile();
+    }
     for (auto& entry : sinks_) sinks.push_back(entry.second);
   }
   // Sinks run outside the lock so that a sink may log in turn.
@@ -46,12 +50,39 @@ void Log::openFile(const std::filesystem::path& path) {
   {
     std::lock_guard lock(mutex_);
     file_.close();
+    filePath_ = path;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    file_.open(path, std::ios::app);
-    failed = !file_.is_open();
+    // A pipe under the name would block the start until someone read it.
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      failed = true;
+    } else {
+      const std::uintmax_t size = std::filesystem::file_size(path, ec);
+      fileBytes_ = ec ? 0 : size;
+      if (fileBytes_ > kRotateBytes)
+        rotateFile();
+      else
+        file_.open(path, std::ios::app);
+      failed = !file_.is_open();
+    }
   }
   if (failed) warning("log file cannot be opened: " + path.string());
+}
+
+void Log::rotateFile() {
+  file_.close();
+  std::error_code ec;
+  auto numbered = [this](int n) {
+    std::filesystem::path p = filePath_;
+    p += "." + std::to_string(n);
+    return p;
+  };
+  std::filesystem::remove(numbered(kKeptOldFiles), ec);
+  for (int n = kKeptOldFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+  std::filesystem::rename(filePath_, numbered(1), ec);
+  fileBytes_ = 0;
+  file_.open(filePath_, std::ios::app);
 }
 
 int Log::addSink(Sink sink) {

@@ -4,6 +4,7 @@
 // is always one line: its control characters are escaped (control_escape.h).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,8 +39,16 @@ class Log {
 
   // Standard error is on by default; tests and headless tools may turn it off.
   void setEchoToStderr(bool on);
-  // Appends to this file from now on; a file that cannot be opened is
-  // reported once on the log itself and otherwise ignored.
+  // A log file is moved to "<name>.1" (and the older ones one number on)
+  // once it passes this size, at opening or while written, and the oldest
+  // beyond the kept ones goes: the file of a game played for months stays
+  // bounded, and the last few launches stay readable.
+  static constexpr std::uintmax_t kRotateBytes = std::uintmax_t{2} << 20;
+  static constexpr int kKeptOldFiles = 3;
+
+  // Appends to this file from now on; a file that cannot be opened (or is
+  // no regular file) is reported once on the log itself and otherwise
+  // ignored.
   void openFile(const std::filesystem::path& path);
   // Extra sinks; the handle removes the sink again.
   int addSink(Sink sink);
@@ -48,7 +57,12 @@ class Log {
  private:
   std::mutex mutex_;  // lines may come from worker threads
   bool echo_ = true;
+  // Under the lock: moves the file aside and starts a new one.
+  void rotateFile();
+
   std::ofstream file_;
+  std::filesystem::path filePath_;
+  std::uintmax_t fileBytes_ = 0;
   std::vector<std::pair<int, Sink>> sinks_;
   int nextSink_ = 1;
 };

@@ -3,7 +3,8 @@
 // world; components look them up instead of reaching for globals.
 #pragma once
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <typeindex>
 #include <unordered_map>
 
@@ -25,16 +26,25 @@ class Services {
     auto it = entries_.find(std::type_index(typeid(S)));
     return it == entries_.end() ? nullptr : static_cast<S*>(it->second);
   }
-  // For services a component cannot work without; a missing one is a
-  // programming error of whoever set up the world.
+  // The one way to reach a service the engine always provides (clock,
+  // tweens, routines, input, log, store): callers never test for it. A world
+  // set up without one is a programming error of whoever set it up, and
+  // stops the program at once with the service's name, in every build.
+  // Services that may really be missing (OS, sound, haptics, network) are
+  // reached with find() and their absence handled.
   template <class S>
   S& get() const {
     S* s = find<S>();
-    assert(s && "service not provided");
+    if (!s) missing(typeid(S).name());
     return *s;
   }
 
  private:
+  [[noreturn]] static void missing(const char* type) {
+    std::fprintf(stderr, "a component asked for a service its world does not provide: %s\n", type);
+    std::abort();
+  }
+
   std::unordered_map<std::type_index, void*> entries_;
 };
 

@@ -26,7 +26,9 @@ namespace glyph::testing {
 class AdapterTest : public eng::adsim::testing::SandboxTest {
  protected:
   explicit AdapterTest(nlohmann::json sandbox = eng::adsim::testing::certainSandbox())
-      : SandboxTest(std::move(sandbox)), mainThread_(std::this_thread::get_id()) {
+      : SandboxTest(std::move(sandbox)),
+        mainThread_(std::this_thread::get_id()),
+        gameRevenue_(GgoAdBroker::ReportRevenue()) {
     sim->presenter().setViewer(eng::adsim::AdPresenter::Viewer::Simulated);
     AdNetworks::Use(sim.get());
     DebugUtils::SetLog(&engine.log());
@@ -52,7 +54,7 @@ class AdapterTest : public eng::adsim::testing::SandboxTest {
   ~AdapterTest() override {
     units.clear();
     TTAdBroker::adNative.reset();
-    GgoAdBroker::ReportRevenue() = nullptr;
+    GgoAdBroker::ReportRevenue() = gameRevenue_;
     ADUtil::Reset();
     DebugUtils::SetLog(nullptr);
     AdNetworks::Use(nullptr);
@@ -118,6 +120,7 @@ class AdapterTest : public eng::adsim::testing::SandboxTest {
 
  private:
   std::thread::id mainThread_;
+  GgoAdBroker::RevenueReport gameRevenue_;  // put back afterwards
   eng::SceneObject* root_ = nullptr;
   std::mutex queueMutex_;
   std::vector<ADUtil::MainAction> queue_;

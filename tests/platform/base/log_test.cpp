@@ -1,6 +1,7 @@
 #include "platform/base/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -49,6 +50,41 @@ TEST(Log, OutsideTextCannotStartALineOfItsOwn) {
                        "[warning] second"}));
   ASSERT_EQ(capture.lines().size(), 2u);
   EXPECT_EQ(capture.lines()[0].text, "responeStr is :{\"status\":1}\\n[info] firstopen log result is:True\\r\\n");
+}
+
+// A game played for months writes its log across thousands of launches: the
+// files stay bounded, and the last launches stay readable.
+TEST(Log, TheFileIsRotatedAndStaysBoundedAcrossLaunches) {
+  testing::TempDir dir;
+  const std::string filler(1000, 'x');
+  for (int launch = 0; launch < 12; ++launch) {
+    Log log;
+    log.setEchoToStderr(false);
+    log.openFile(dir / "glyph.log");
+    for (int i = 0; i < 1500; ++i) log.info("launch " + std::to_string(launch) + " " + filler);
+    log.info("launch " + std::to_string(launch) + " ends");
+  }
+  std::uintmax_t total = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) total += e.file_size();
+  EXPECT_LE(total, (Log::kKeptOldFiles + 1) * (Log::kRotateBytes + 2000));
+  EXPECT_FALSE(std::filesystem::exists(dir / ("glyph.log." + std::to_string(Log::kKeptOldFiles + 1))));
+  auto text = [&](const std::string& name) {
+    std::ifstream in(dir / name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_NE(text("glyph.log").find("[info] launch 11 ends"), std::string::npos);
+  EXPECT_NE((text("glyph.log") + text("glyph.log.1")).find("[info] launch 10 ends"), std::string::npos);
+}
+
+TEST(Log, APipeInPlaceOfTheFileIsNotWaitedFor) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "glyph.log").c_str(), 0644), 0);
+  Log log;
+  log.setEchoToStderr(false);
+  LogCapture capture(log);
+  log.openFile(dir / "glyph.log");
+  log.info("on");
+  EXPECT_TRUE(capture.contains("log file cannot be opened"));
 }
 
 }  // namespace

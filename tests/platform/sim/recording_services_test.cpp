@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/sim/json_line_file.h"
 #include "platform/sim/recording_analytics.h"
 #include "platform/sim/recording_marketing.h"
 #include "platform/sim/recording_social.h"
@@ -62,6 +63,18 @@ TEST(RecordingAnalytics, AppendsOneTypedLinePerCallToTheFile) {
             R"("}]})");  // replaced, not thrown on
   EXPECT_EQ(lines[2], R"({"kind":"user_property","name":"utm_source","value":"fb"})");
   EXPECT_EQ(analytics.lines(), std::vector<std::string>(lines.begin() + 1, lines.end()));
+}
+
+// The record of a long run lives in its file, not in memory as well; one
+// without a file keeps only its latest lines.
+TEST(JsonLineFile, WithoutAFileOnlyTheLatestLinesAreKept) {
+  JsonLineFile record({});
+  const std::size_t total = JsonLineFile::kMemoryLines + 10;
+  for (std::size_t i = 0; i < total; ++i) record.append("{\"n\":" + std::to_string(i) + "}");
+  const std::vector<std::string> lines = record.lines();
+  ASSERT_EQ(lines.size(), JsonLineFile::kMemoryLines);
+  EXPECT_EQ(lines.front(), "{\"n\":10}");
+  EXPECT_EQ(lines.back(), "{\"n\":" + std::to_string(total - 1) + "}");
 }
 
 TEST(RecordingSocial, InitialisesLaterAndHandsDeepLinksToTheListener) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -301,6 +302,41 @@ TEST_F(SqliteStoreTest, AReadOnlyStoreIsPlayedOnFromMemoryWithItsProgress) {
   std::filesystem::permissions(folder, std::filesystem::perms(0755));
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(readFile(path), before) << "the file is left as it was";
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+// A disk too full to take one more byte at start: the progress on it is
+// still read and played on from, in memory.
+TEST_F(SqliteStoreTest, AFullDiskAtStartStillReadsTheProgress) {
+  {
+    SqliteStore store(file(), log_);
+    store.setInt("glyph_game_score", 40);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    // Every write that grows a file fails, as on a full disk.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Log log;
+    log.setEchoToStderr(false);
+    LogCapture capture(log);
+    SqliteStore store(file(), log);
+    store.setInt("glyph_game_score", 50);
+    int failures = 0;
+    failures += store.getInt("glyph_game_score", 0) != 50;
+    failures += store.progressNotKept().empty();
+    failures += !capture.contains("progress will not be kept") && !capture.contains("not being kept");
+    _exit(failures);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  SqliteStore reopened(file(), log_);
+  EXPECT_EQ(reopened.getInt("glyph_game_score", 0), 40) << "the file holds what was kept before";
   EXPECT_TRUE(asideFiles().empty());
 }
 
