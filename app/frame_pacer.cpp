@@ -9,7 +9,7 @@ FramePacer::FramePacer(int refreshHz, bool vsync)
           std::chrono::duration<double>(1.0 / std::clamp(refreshHz, 10, 1000)))),
       vsync_(vsync) {}
 
-FramePacer::Clock::duration FramePacer::delayAfterPresent(Clock::time_point now) {
+FramePacer::Clock::duration FramePacer::delayAfterFrame(Clock::time_point now, bool shown) {
   if (!started_) {
     started_ = true;
     last_ = now;
@@ -19,9 +19,10 @@ FramePacer::Clock::duration FramePacer::delayAfterPresent(Clock::time_point now)
   Clock::duration delay = Clock::duration::zero();
   if (vsync_) {
     // A present that returns in under half a period did not wait for the
-    // display; make up the rest of the period.
+    // display, and a frame not shown never does; make up the rest of the
+    // period.
     const auto elapsed = now - last_;
-    if (elapsed < period_ / 2) delay = period_ - elapsed;
+    if (elapsed < period_ / 2 || (!shown && elapsed < period_)) delay = period_ - elapsed;
   } else {
     // A fixed schedule does not drift; after a long stall it starts afresh
     // rather than rushing to catch up.

@@ -201,6 +201,8 @@ FrameLoopResult runFrames(const FrameLoopParts& parts) {
   while (!quit && (!plan.frames || frame < *plan.frames)) {
     if (window) {
       const eng::WindowEvents events = window->pollEvents();
+      // The renderer paints only what changed; what the window lost is not.
+      if (events.redraw) renderer.repaintAll();
       for (const eng::PointerEvent& e : events.pointer) engine.input().pushEvent(e);
       for (const eng::KeyPress& k : events.keys) engine.input().pushKey(k);
       quit = events.quitRequested;
@@ -246,7 +248,12 @@ FrameLoopResult runFrames(const FrameLoopParts& parts) {
       parts.startup.mark("first draw");
       log.info(parts.startup.report());
     }
-    if (window) std::this_thread::sleep_for(pacer.delayAfterPresent(Clock::now()));
+    // A frame in which nothing changed is not shown, so the display does not
+    // pace it: the wait makes up its period, and input cuts it short.
+    if (window)
+      window->waitForEvent(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                pacer.delayAfterFrame(Clock::now(), renderer.lastFrameChanged()))
+                                                .count()));
   }
   return result;
 }
@@ -366,10 +373,11 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     return 1;
   }
   startup.mark("scene");
-  // A player at a window closes the ads; in any other run a simulated viewer does.
+  // A player closes the ads, at a window or the autoplay player through the
+  // pointer; in any other run a simulated viewer does.
   if (auto* ads = engine.world().services().find<eng::adsim::AdSimulation>())
-    ads->presenter().setViewer(window && !autoplayLevels ? eng::adsim::AdPresenter::Viewer::Player
-                                                         : eng::adsim::AdPresenter::Viewer::Simulated);
+    ads->presenter().setViewer(window || autoplayLevels ? eng::adsim::AdPresenter::Viewer::Player
+                                                        : eng::adsim::AdPresenter::Viewer::Simulated);
   if (script) {
     eng::Camera* camera = eng::Camera::findMain(engine.world());
     engine.input().play(std::move(script->pointer), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});

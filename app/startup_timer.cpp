@@ -1,6 +1,13 @@
 #include "app/startup_timer.h"
 
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace glyph {
 
@@ -12,18 +19,59 @@ std::string milliseconds(double ms) {
   return text;
 }
 
+double toMs(StartupTimer::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The main thread's nanoseconds on a processor and waiting for one.
+std::chrono::nanoseconds scheduledTime() {
+  std::ifstream in("/proc/thread-self/schedstat");
+  unsigned long long running = 0, waiting = 0;
+  if (!(in >> running >> waiting)) return {};
+  return std::chrono::nanoseconds(running + waiting);
+}
+
+// Since the start recorded for the process, in clock ticks after boot, less
+// a tick for the part of one the record leaves out.
+std::chrono::nanoseconds sinceRecordedStart() {
+  std::ifstream in("/proc/self/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), {});
+  // The program's name, in brackets, may hold spaces; the fields after it
+  // are plain. The start time is the 22nd field, the 20th after the name.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  for (int i = 0; i < 20 && fields >> field; ++i) {
+  }
+  unsigned long long ticks = 0;
+  const long perSecond = sysconf(_SC_CLK_TCK);
+  timespec now{};
+  if (!(fields >> ticks) || perSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return {};
+  const auto started = std::chrono::nanoseconds(
+      static_cast<long long>((ticks + 1) * 1'000'000'000ull / static_cast<unsigned long long>(perSecond)));
+  const auto sinceBoot = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  return std::max(std::chrono::nanoseconds::zero(), sinceBoot - started);
+}
+
 }  // namespace
+
+StartupTimer::StartupTimer(Clock::time_point now, Clock::duration earlier) : start_(now - earlier), last_(now) {
+  if (earlier > Clock::duration::zero()) stages_.emplace_back("loading", toMs(earlier));
+}
+
+StartupTimer::Clock::duration StartupTimer::sinceProcessStart() {
+  return std::chrono::duration_cast<Clock::duration>(std::max(scheduledTime(), sinceRecordedStart()));
+}
 
 void StartupTimer::mark(std::string_view stage) {
   const Clock::time_point now = Clock::now();
-  stages_.emplace_back(std::string(stage), std::chrono::duration<double, std::milli>(now - last_).count());
+  stages_.emplace_back(std::string(stage), toMs(now - last_));
   last_ = now;
+  marked_ = true;
 }
 
 std::string StartupTimer::report() const {
-  if (stages_.empty()) return {};
-  std::string text = "start-up: first frame after " +
-                     milliseconds(std::chrono::duration<double, std::milli>(last_ - start_).count()) + " ms (";
+  if (!marked_) return {};
+  std::string text = "start-up: first frame after " + milliseconds(toMs(last_ - start_)) + " ms (";
   for (std::size_t i = 0; i < stages_.size(); ++i)
     text += (i ? ", " : "") + stages_[i].first + " " + milliseconds(stages_[i].second);
   return text + ")";

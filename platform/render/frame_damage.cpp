@@ -41,10 +41,11 @@ void FrameDamage::begin(PixelSize size) {
   current_.keys.clear();
 }
 
-void FrameDamage::add(const SDL_Rect& bounds, bool wholeOnly, std::span<const std::uint32_t> key) {
+void FrameDamage::add(const SDL_Rect& bounds, bool wholeOnly, std::span<const std::uint32_t> key, bool opaque) {
   Drawing d;
   d.bounds = bounds;
   d.wholeOnly = wholeOnly;
+  d.opaque = opaque;
   d.hash = hashOf(key);
   d.keyAt = static_cast<std::uint32_t>(current_.keys.size());
   d.keySize = static_cast<std::uint32_t>(key.size());
@@ -156,6 +157,13 @@ std::span<const SDL_Rect> FrameDamage::finish(bool all) {
     std::int64_t damaged = 0;
     for (const SDL_Rect& r : regions_) damaged += area(r);
     if (static_cast<double>(damaged) > kWholeFrameShare * static_cast<double>(area(whole))) regions_.assign(1, whole);
+  }
+  firstShown_.assign(regions_.size(), 0);
+  for (std::size_t i = 0; i < current_.drawings.size(); ++i) {
+    const Drawing& d = current_.drawings[i];
+    if (!d.opaque) continue;
+    for (std::size_t r = 0; r < regions_.size(); ++r)
+      if (contains(d.bounds, regions_[r])) firstShown_[r] = i;
   }
   std::swap(previous_, current_);
   havePrevious_ = true;

@@ -33,17 +33,22 @@ class FrameDamage {
 
   // Starts describing a frame of this size.
   void begin(PixelSize size);
-  // One drawing, in painting order.
-  void add(const SDL_Rect& bounds, bool wholeOnly, std::span<const std::uint32_t> key);
+  // One drawing, in painting order. An opaque one covers all of its bounds
+  // with pixels of its own: what lies under it there need not be painted.
+  void add(const SDL_Rect& bounds, bool wholeOnly, std::span<const std::uint32_t> key, bool opaque = false);
   // The regions to paint again, each within the frame, none overlapping;
   // empty when nothing changed. With `all`, or a frame of another size
   // than the last, the whole frame.
   std::span<const SDL_Rect> finish(bool all);
+  // After finish: the first drawing (by its place in painting order) that
+  // shows in the region, the last opaque one covering all of it.
+  std::size_t firstShown(std::size_t region) const { return region < firstShown_.size() ? firstShown_[region] : 0; }
 
  private:
   struct Drawing {
     SDL_Rect bounds{};
     bool wholeOnly = false;
+    bool opaque = false;
     std::uint64_t hash = 0;
     std::uint32_t keyAt = 0;
     std::uint32_t keySize = 0;
@@ -64,6 +69,7 @@ class FrameDamage {
   Frame previous_, current_;
   bool havePrevious_ = false;
   std::vector<SDL_Rect> regions_;
+  std::vector<std::size_t> firstShown_;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash_;  // the previous frame's, sorted
   std::vector<bool> matched_;
 };

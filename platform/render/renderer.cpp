@@ -108,6 +108,7 @@ void Renderer::draw(const World& world) {
   ui_.rebuild(world, {static_cast<float>(size.width), static_cast<float>(size.height)});
 
   pass_ = Pass::Describe;
+  drawingsSeen_ = 0;
   damage_.begin(size);
   drawScene(camera, view);
   const FrameStats described = stats_;
@@ -119,6 +120,10 @@ void Renderer::draw(const World& world) {
     regions_.assign(regions.begin(), regions.end());
     clipless_ = !frame || (regions_.size() == 1 && regions_[0].w == size.width && regions_[0].h == size.height);
     pass_ = Pass::Paint;
+    drawingsSeen_ = 0;
+    // Painted whole when a single region covers the frame, unless an opaque
+    // drawing hides what is under it.
+    if (clipless_ && frame && damage_.firstShown(0) > 0) clipless_ = false;
     drawScene(camera, view);
     if (!clipless_) {
       SDL_RenderFlush(target_.sdlRenderer());
@@ -176,9 +181,11 @@ void Renderer::keyAdd(const CachedTexture& picture) {
                            static_cast<std::uint32_t>(revision), static_cast<std::uint32_t>(revision >> 32)});
 }
 
-bool Renderer::described(const SDL_Rect& bounds, bool wholeOnly) {
+bool Renderer::described(const SDL_Rect& bounds, bool wholeOnly, bool opaque) {
+  // Both passes go through the same drawings in the same order.
+  drawing_ = drawingsSeen_++;
   if (pass_ != Pass::Describe) return false;
-  damage_.add(bounds, wholeOnly, key_);
+  damage_.add(bounds, wholeOnly, key_, opaque);
   return true;
 }
 
@@ -190,8 +197,10 @@ void Renderer::paintClipped(const SDL_Rect& bounds, Paint&& paint) {
   }
   SDL_Renderer* r = target_.sdlRenderer();
   SDL_Surface* frame = target_.softwareSurface();
-  for (const SDL_Rect& region : regions_) {
-    if (!overlaps(region, bounds)) continue;
+  for (std::size_t i = 0; i < regions_.size(); ++i) {
+    const SDL_Rect& region = regions_[i];
+    // Under an opaque drawing that covers the region nothing shows.
+    if (!overlaps(region, bounds) || drawing_ < damage_.firstShown(i)) continue;
     // What SDL has queued is drawn under the clip it was queued with.
     SDL_RenderFlush(r);
     SDL_RenderSetClipRect(r, &region);
@@ -288,7 +297,8 @@ void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
     SDL_Surface* frame = target_.softwareSurface();
     keyStart(kClearKey);
     keyAdd(packed(c));
-    if (described(all, !frame)) return;
+    // A clear sets every pixel, whatever its colour's opacity.
+    if (described(all, !frame, true)) return;
     // A clear ignores the clip; a fill of the surface keeps to it.
     paintClipped(all, [&] {
       if (frame) {
@@ -469,7 +479,9 @@ void Renderer::drawUiLivePicture(const UiElement& element) {
   keyAdd(live.height());
   keyAdd(area);
   ++stats_.uiElements;
-  if (described(area, true)) return;
+  // A clip that fills its rect with opaque pixels hides what is under it.
+  const bool covers = !live.empty() && live.fit() != UiLivePicture::Fit::Contain && live.rgba()[3] == 255;
+  if (described(area, true, covers)) return;
   paintClipped(area, [&] { live_.draw(live, area, target_); });
 }
 
@@ -480,7 +492,7 @@ void Renderer::paintRect(const SDL_Rect& rect, SDL_Color c) {
   keyStart(kRectKey);
   keyAdd(rect);
   keyAdd(packed(c));
-  if (described(rect, !frame)) return;
+  if (described(rect, !frame, c.a == 255)) return;
   paintClipped(rect, [&] {
     if (frame) {
       SDL_RenderFlush(r);

@@ -103,7 +103,8 @@ class Renderer {
   void keyAdd(const CachedTexture& picture);
   // In the describing pass: adds the drawing keyed so far and answers true
   // (nothing is painted). In the painting pass: false.
-  bool described(const SDL_Rect& bounds, bool wholeOnly);
+  // An opaque drawing covers its bounds wholly with its own pixels.
+  bool described(const SDL_Rect& bounds, bool wholeOnly, bool opaque = false);
   // Calls paint once for each damaged region the bounds reach into, with
   // the frame clipped to it (once, unclipped, when the frame is painted in full).
   template <class Paint>
@@ -143,6 +144,8 @@ class Renderer {
   FrameDamage damage_;
   std::vector<SDL_Rect> regions_;  // to paint this frame
   bool clipless_ = true;           // painted in full
+  std::size_t drawing_ = 0;        // the place in painting order of the drawing at hand
+  std::size_t drawingsSeen_ = 0;
   std::vector<std::uint32_t> key_;
   bool changed_ = true;
   bool repaintAll_ = false;

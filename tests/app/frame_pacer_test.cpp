@@ -23,6 +23,22 @@ TEST(FramePacer, WithVsyncItOnlyStepsInWhenPresentDoesNotWait) {
   EXPECT_EQ(pacer.delayAfterPresent(t), pacer.period() - 1ms);
 }
 
+TEST(FramePacer, AFrameNotShownWaitsOutItsPeriodEvenWithVsync) {
+  FramePacer pacer(60, true);
+  Clock::time_point t{};
+  pacer.delayAfterFrame(t, true);
+  // Nothing changed: the frame took 2 ms and was not shown.
+  for (int i = 0; i < 3; ++i) {
+    t += 2ms;
+    const auto delay = pacer.delayAfterFrame(t, false);
+    EXPECT_EQ(delay, pacer.period() - 2ms);
+    t += delay;
+  }
+  // Not shown but slow (more than half a period): only the rest of it.
+  t += 12ms;
+  EXPECT_EQ(pacer.delayAfterFrame(t, false), pacer.period() - 12ms);
+}
+
 TEST(FramePacer, WithoutVsyncItKeepsASteadyScheduleAndForgivesStalls) {
   FramePacer pacer(50, false);  // 20 ms frames
   Clock::time_point t{};

@@ -194,6 +194,16 @@ TEST(FrameDamage, RegionsCoverWhatChangedWhereItWasAndIsAndNeverOverlap) {
   EXPECT_TRUE(same(frameOf(damage, {{back, false, 1}, {turned, true, 5}, {moved, false, 2}}), {rect(10, 10, 40, 40)}));
   // The backdrop changes: everything.
   EXPECT_TRUE(same(frameOf(damage, {{back, false, 9}, {turned, true, 5}, {moved, false, 2}}), {all}));
+  // Under an opaque drawing that covers a region nothing else need be painted.
+  frameOf(damage, {{back, false, 1}, {tile, false, 2}, {rect(0, 0, 50, 50), false, 6}});
+  damage.begin({100, 100});
+  for (const auto& [bounds, key, opaque] :
+       {std::tuple{back, 1u, true}, std::tuple{moved, 2u, false}, std::tuple{rect(0, 0, 50, 50), 7u, true}}) {
+    const std::uint32_t words[] = {key};
+    damage.add(bounds, false, words, opaque);
+  }
+  ASSERT_TRUE(same(damage.finish(false), {rect(0, 0, 50, 50)}));
+  EXPECT_EQ(damage.firstShown(0), 2u) << "only the cover shows";
   // Many small changes are joined into a few regions, none overlapping.
   damage.begin({100, 100});
   for (int i = 0; i < 30; ++i) {
