@@ -1,8 +1,11 @@
 // The ad facade: the only door through which the game reaches advertising.
 // It answers whether a rewarded video or the cross-promotion panel is ready,
 // shows them, and answers a rewarded video's result callback exactly once.
-// Until it is given a broker every query answers false and every show and
-// hide does nothing. One per process, reached through Instance().
+// Its first start in a process makes the game's broker (BriskoBroker),
+// asks for a first rewarded video and probes the network once; until then
+// every query answers false and every show and hide does nothing. Every
+// readiness query, show and click is reported as one "vant_ad_event". One
+// per process, reached through Instance.
 //
 //   if (ads->IsRewardReady("hint", "glyphcrown"))
 //     ads->ShowReward("hint", [](bool earned) { ... }, "glyphquiz");
@@ -10,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +47,11 @@ class VANTADManager : public eng::ComponentOf<VANTADManager> {
 
   // Position of the last rewarded video actually shown.
   std::string currentPosition;
+  // Optional: the stage number reported with each "show" event.
+  std::function<int()> StageCallee;
+  // Set when the broker has been made; the broker is made once per process
+  // (once per game: the facade that made it clears it when it goes).
+  inline static bool inited = false;
 
   // Passed on from the broker, with its sender.
   AdEvent OnRewardClose;
@@ -62,15 +71,20 @@ class VANTADManager : public eng::ComponentOf<VANTADManager> {
   void ShowReward(std::string_view position, std::string_view gameType);
   void ShowCrossPromo(eng::UiRect& container, std::string_view position, std::string_view gameType);
   void HideCrossPromo();
+  // Asks the broker for the next rewarded video.
+  void LoadReward();
 
   // Hands the facade its broker (replacing any earlier one) and listens to
-  // its reports. The facade owns it from now on.
+  // its reports. The facade owns it from now on. The first start makes the
+  // game's own when none was given.
   void setBroker(std::unique_ptr<ADInstance> broker);
   ADInstance* broker() const { return instance_.get(); }
   bool rewardCallbackPending() const { return static_cast<bool>(rewardCallBack_); }
 
  protected:
   void awake() override;
+  void start() override;
+  void update() override;
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
@@ -79,8 +93,13 @@ class VANTADManager : public eng::ComponentOf<VANTADManager> {
   void HandleRewardReady(ADInstance* sender, const AdEventArgs& args) { OnRewardReady.raise(sender, args); }
   void HandleAdRewarded(ADInstance* sender, const AdEventArgs& args) { OnRewardComplete.raise(sender, args); }
   void HandleRewardSkip(ADInstance* sender, const AdEventArgs& args) { OnRewardSkip.raise(sender, args); }
-  void HandleRewardClose(ADInstance* sender, const AdEventArgs& args) { OnRewardClose.raise(sender, args); }
-  void HandleCrossPromoClick(ADInstance* sender, const AdEventArgs& args) { OnCrossPromoClick.raise(sender, args); }
+  void HandleRewardClose(ADInstance* sender, const AdEventArgs& args);
+  void HandleCrossPromoClick(ADInstance* sender, const AdEventArgs& args);
+
+  void firstStart();
+  void logAdEvent(std::string_view adtype, std::string_view position, std::string_view eventType,
+                  std::string_view gameType, std::optional<bool> ready = std::nullopt);
+  std::string getAdState(std::string_view scense) const;
 
   // The reward result, heard on the facade's own events while it is enabled.
   void onRewardCompleteHandler();

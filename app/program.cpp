@@ -373,10 +373,11 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     return 1;
   }
   startup.mark("scene");
-  // A player at a window closes the ads; in any other run a simulated viewer does.
+  // A player closes the ads, at a window or the autoplay player through the
+  // pointer; in any other run a simulated viewer does.
   if (auto* ads = engine.world().services().find<eng::adsim::AdSimulation>())
-    ads->presenter().setViewer(window && !autoplayLevels ? eng::adsim::AdPresenter::Viewer::Player
-                                                         : eng::adsim::AdPresenter::Viewer::Simulated);
+    ads->presenter().setViewer(window || autoplayLevels ? eng::adsim::AdPresenter::Viewer::Player
+                                                        : eng::adsim::AdPresenter::Viewer::Simulated);
   if (script) {
     eng::Camera* camera = eng::Camera::findMain(engine.world());
     engine.input().play(std::move(script->pointer), camera ? camera->weakAs<eng::Camera>() : eng::Weak<eng::Camera>{});

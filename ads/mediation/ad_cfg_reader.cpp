@@ -80,7 +80,8 @@ class FieldReader {
   // Noted, but not a fault: a misspelt optional field would otherwise go unseen.
   void warnUnknown(std::initializer_list<std::string_view> known) {
     for (const auto& [key, value] : object_.items()) {
-      if (std::find(known.begin(), known.end(), key) == known.end()) {
+      // Keys that start with '_' are comments, as in the scene files.
+      if (!key.empty() && key[0] != '_' && std::find(known.begin(), known.end(), key) == known.end()) {
         problems_.push_back({member(path_, key), "unknown field, ignored"});
       }
     }

@@ -1,5 +1,7 @@
 #include "app/autoplay/autoplayer.h"
 
+#include <cmath>
+
 #include "ads/vantad_manager.h"
 #include "app/autoplay/board_reader.h"
 #include "app/autoplay/drop_planner.h"
@@ -18,6 +20,8 @@
 #include "levels/shadow_level.h"
 #include "platform/input/camera.h"
 #include "platform/runtime/engine.h"
+#include "platform/ui/ui_frame.h"
+#include "platform/ui/ui_rect.h"
 #include "screens/finish.h"
 
 namespace glyph::autoplay {
@@ -34,11 +38,18 @@ constexpr int kResultSettleFrames = 20;
 constexpr double kTapLinkChance = 0.3;
 // The picture of a level is kept once this much of its board is done.
 constexpr float kPictureShare = 0.3f;
+// Such a level waits this long for the hint button (which slides in 5 s into
+// a level once a video is ready) before its first move.
+constexpr long kHintWaitFrames = 7 * 60;
 
 }  // namespace
 
 Autoplayer::Autoplayer(eng::Engine& engine, AutoplayConfig config, LevelReport report)
-    : engine_(engine), config_(config), report_(std::move(report)), rng_(config.seed) {}
+    : engine_(engine),
+      config_(config),
+      report_(std::move(report)),
+      rng_(config.seed),
+      overlay_(engine, rng_, config.mistakes, config.pace) {}
 
 void Autoplayer::beforeFrame() {
   pictureDue_ = false;
@@ -52,6 +63,7 @@ void Autoplayer::beforeFrame() {
     }
     return;
   }
+  if (overlay()) return;
   switch (phase_) {
     case Phase::WaitStart: {
       bool special = false;
@@ -78,6 +90,38 @@ void Autoplayer::beforeFrame() {
       result(*game);
       return;
   }
+}
+
+bool Autoplayer::overlay() {
+  const bool covered = overlay_.act([this](const eng::PointerEvent& e) { push(e); });
+  if (auto watched = overlay_.takeWatched()) {
+    run_.ads.push_back((askedFor_.empty() ? std::string("ad") : askedFor_) + (watched->paid ? " paid" : " skipped"));
+    askedFor_.clear();
+  }
+  if (auto answer = overlay_.takeAnswer()) run_.rating = *answer;
+  if (!covered) {
+    overlayFrames_ = 0;
+    return false;
+  }
+  // The level's own gesture does not go on under an ad.
+  gesture_.reset();
+  if (++overlayFrames_ > config_.frameLimit) giveUp(Outcome::TimedOut, "an ad or dialog stayed on screen");
+  return true;
+}
+
+bool Autoplayer::pressHint(GameManager& game) {
+  if (!hintDue_ || !game.HintBtn || !game.HintBtn->activeInTree() || !game.hintBtn) return false;
+  // Only once it has slid in all the way.
+  const eng::Vec3 at = game.hintBtn->anchorOffset();
+  if (std::abs(at.x - game.hitOrigPos.x) > 0.5f || std::abs(at.y - game.hitOrigPos.y) > 0.5f) return false;
+  const eng::UiFrame frame = game.hintBtn->screenFrame(engine_.screen().size());
+  if (frame.collapsed()) return false;
+  hintDue_ = false;
+  askedFor_ = "hint";
+  gesture_.emplace(
+      Move::tap(frame.screenBounds().center()), [](eng::Vec2 p) { return p; }, config_.pace);
+  feedGesture();
+  return true;
 }
 
 Level* Autoplayer::activeLevel(const GameManager& game, bool& special, int& index) const {
@@ -114,6 +158,7 @@ void Autoplayer::beginLevel(GameManager& game, Level& level) {
   level_ = &level;
   memory_.forget();
   gesture_.reset();
+  hintDue_ = std::bernoulli_distribution(config_.hints)(rng_);
   settle_ = kStartSettleFrames;
   pictureTaken_ = false;
   phase_ = Phase::Playing;
@@ -141,6 +186,11 @@ void Autoplayer::play(GameManager& game, Level& level) {
   if (settle_ > 0) {
     --settle_;
     return;
+  }
+  if (pressHint(game)) return;
+  if (hintDue_ && run_.frames < kHintWaitFrames && run_.mistakes == 0) {
+    VANTADManager* ads = VANTADManager::Instance;
+    if (ads && ads->IsRewardReady(VANTADManager::kMutePosition, "glyphcrown")) return;
   }
   const bool mistake = std::bernoulli_distribution(config_.mistakes)(rng_);
   const bool preferTaps = std::bernoulli_distribution(kTapLinkChance)(rng_);
@@ -234,7 +284,10 @@ void Autoplayer::result(GameManager& game) {
   const bool videoReady = ads && ads->IsRewardReady(VANTADManager::kMutePosition, "glyphcrown");
   const auto choice = chooseResultButton(names, videoReady);
   if (!choice) return;
-  if (view.buttons[*choice].name == result_buttons::kIqOffer) progress_.iqUnknown();
+  const std::string& pressed = view.buttons[*choice].name;
+  if (pressed == result_buttons::kIqOffer) progress_.iqUnknown();
+  if (pressed == result_buttons::kIqOffer) askedFor_ = "boost";
+  if (pressed == result_buttons::kSpecialOffer) askedFor_ = "special";
   gesture_.emplace(
       Move::tap(view.buttons[*choice].centre), [](eng::Vec2 p) { return p; }, config_.pace);
   settle_ = kResultSettleFrames;

@@ -16,6 +16,7 @@
 #include "app/autoplay/gesture.h"
 #include "app/autoplay/level_record.h"
 #include "app/autoplay/move.h"
+#include "app/autoplay/overlay_player.h"
 #include "app/autoplay/progress_model.h"
 
 namespace eng {
@@ -32,6 +33,7 @@ namespace glyph::autoplay {
 struct AutoplayConfig {
   int levels = 1;       // levels to play (a retry counts as a level of its own)
   double mistakes = 0;  // chance of a wrong move, 0..1
+  double hints = 0.25;  // share of levels on which it asks for a hint when one is offered
   std::uint32_t seed = 1;
   long frameLimit = 90 * 60;  // frames one level may take before the player gives up
   GesturePace pace;
@@ -78,6 +80,9 @@ class Autoplayer {
   void releasePointer();
   void push(const eng::PointerEvent& event);
   Level* activeLevel(const GameManager& game, bool& special, int& index) const;
+  // An ad or the review prompt covers the game: the frame is theirs.
+  bool overlay();
+  bool pressHint(GameManager& game);
 
   eng::Engine& engine_;
   AutoplayConfig config_;
@@ -102,6 +107,11 @@ class Autoplayer {
   CardMemory memory_;
   bool pictureDue_ = false;
   bool pictureTaken_ = false;
+
+  OverlayPlayer overlay_;
+  long overlayFrames_ = 0;  // in a row
+  std::string askedFor_;    // where the ad about to show was asked for
+  bool hintDue_ = false;    // this level takes a hint when one is offered
 };
 
 }  // namespace glyph::autoplay

@@ -28,6 +28,11 @@ std::string describe(const LevelRecord& record) {
   std::string text = line;
   if (record.mistakes > 0)
     text += "  (" + std::to_string(record.mistakes) + (record.mistakes == 1 ? " wrong move)" : " wrong moves)");
+  if (!record.ads.empty()) {
+    text += "  ads:";
+    for (std::size_t i = 0; i < record.ads.size(); ++i) text += (i ? ", " : " ") + record.ads[i];
+  }
+  if (!record.rating.empty()) text += "  rating: " + record.rating;
   return text;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/autoplay/level_kind.h"
 
@@ -25,6 +26,11 @@ struct LevelRecord {
   long frames = 0;       // from the start of the level until it was left
   int mistakes = 0;      // wrong moves made on purpose
   Outcome outcome = Outcome::Solved;
+  // The ads sat through while on this level, in order: where they were
+  // asked for ("hint", "special", "boost", or "ad") and whether they paid.
+  std::vector<std::string> ads;
+  // The answer given to the store-review prompt, if it asked.
+  std::string rating;
 };
 
 std::string_view outcomeName(Outcome outcome);

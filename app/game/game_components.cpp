@@ -1,6 +1,7 @@
 #include "app/game/game_components.h"
 
 #include "ads/ad_components.h"
+#include "analytics/ab_test_utils.h"
 #include "core/core_components.h"
 #include "levels/level_components.h"
 #include "platform/resources/component_registry.h"
@@ -14,6 +15,8 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
   registerAdComponents(registry);
   registerScreenComponents(registry);
   registerLevelComponents(registry);
+  // Settles the install's experiment group when the scene starts.
+  registry.component<ABTestUtils>("ABTestUtils");
 }
 
 }  // namespace glyph

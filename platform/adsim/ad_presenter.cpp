@@ -219,6 +219,10 @@ void AdPresenter::showClosingPage() {
   countdownText_->setText("Reward earned");
 }
 
+const SceneObject* AdPresenter::closeButton() const {
+  return stage_ != Stage::None && closeButton_ && closeButton_->activeInTree() ? closeButton_ : nullptr;
+}
+
 void AdPresenter::pressClose() {
   if (stage_ == Stage::None) return;
   if (stage_ == Stage::Interstitial && countdown() > 0) return;

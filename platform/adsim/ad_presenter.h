@@ -78,6 +78,8 @@ class AdPresenter {
   Stage stage() const { return stage_; }
   // Whole seconds left until the reward (or until the interstitial can be closed).
   int countdown() const;
+  // The full-screen ad's close button while it can be pressed, else null.
+  const SceneObject* closeButton() const;
   // Whether the full-screen ad plays its clip or shows its still card instead.
   bool playingClip() const { return clip_ != nullptr; }
 

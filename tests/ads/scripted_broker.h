@@ -20,7 +20,11 @@ class ScriptedBroker : public ADInstance {
   std::vector<std::string> shownRewards;   // scene of each ShowReward
   std::vector<eng::UiRect*> crossShownIn;
   int crossHides = 0;
+  int inits = 0;
+  std::vector<std::string> loads;  // scene of each LoadReward
 
+  void InitAd(eng::SceneObject&) override { ++inits; }
+  void LoadReward(std::string_view scene) override { loads.emplace_back(scene); }
   bool IsRewardReady(std::string_view scene) override {
     rewardQueries.emplace_back(scene);
     return rewardReady;
@@ -35,6 +39,7 @@ class ScriptedBroker : public ADInstance {
   void skip() { HandleRewardSkip(this, {}); }
   void close() { HandleRewardClose(this, {}); }
   void loaded() { HandleRewardReady(this, {}); }
+  void crossClick() { HandleCrossPromoClick(this, {}); }
   // The video being shown ends.
   void endVideo(bool earned) {
     if (earned)

@@ -141,6 +141,7 @@ TEST_F(GameSessionTest, AFreshInstallStartsTheGameAndReportsItsFirstOpenOnce) {
   const std::string appId = engine_->settings().getString("tracker_app_id_android");
   ASSERT_TRUE(runUntil(
       [&] { return hasEvent(analytics(), "game_start") && engine_->store().getInt("first_open_logged", 0) == 1; }));
+  EXPECT_TRUE(engine_->store().has("variant_name")) << "the install's experiment group is settled at start";
   const std::vector<nlohmann::json> events = linesOfKind(analytics(), "event");
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front(),
@@ -184,6 +185,8 @@ TEST_F(GameSessionTest, ADeepLinkBecomesTheAttributionBehindItsUserProperties) {
             (std::vector<std::string>{"user_property", "user_property", "user_property"}));
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
             (std::vector<std::string>{"utm_campaign", "utm_source", "utm_medium"}));
+  // The network probe of the ad facade reports in between, whenever it ends.
+  std::erase(names, "ad_netstate");
   EXPECT_EQ(names[3], "game_start");
   EXPECT_EQ(names[4], "custom_attribution_confirm");
 }

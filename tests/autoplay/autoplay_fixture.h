@@ -29,8 +29,12 @@ class PlayedGame {
  public:
   static constexpr float kStep = 1.0f / 60.0f;
 
-  explicit PlayedGame(std::optional<StartAt> start = std::nullopt, std::uint32_t seed = 7)
+  // shownLevel: the level number the player sees (it decides the result
+  // page's offers); the first level when absent.
+  explicit PlayedGame(std::optional<StartAt> start = std::nullopt, std::uint32_t seed = 7,
+                      std::optional<int> shownLevel = std::nullopt)
       : engine_(std::make_unique<eng::Engine>(headlessEngine(seed))), log_(engine_->log()) {
+    if (shownLevel) engine_->store().setInt(GameManager::kLevelIdShowKey, *shownLevel);
     if (start) {
       eng::KeyValueStore& store = engine_->store();
       store.setInt(start->special ? GameManager::kSpecialLevelIdKey : GameManager::kNormalLevelIdKey, start->index);
@@ -41,6 +45,7 @@ class PlayedGame {
 
   eng::Engine& engine() { return *engine_; }
   const GameSession& session() const { return *session_; }
+  GameSession& session() { return *session_; }
   const eng::LogCapture& log() const { return log_; }
 
   // Frames until the player is done or the frame budget is spent.

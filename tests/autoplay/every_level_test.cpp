@@ -38,6 +38,7 @@ std::string playOnce(StartAt start, LevelRecord& record) {
   AutoplayConfig config;
   config.levels = 1;
   config.seed = 11;
+  config.hints = 0;  // the levels alone, without waiting for hint videos
   Autoplayer player(game.engine(), config);
   game.play(player, config.frameLimit + 600);
   if (!player.problem().empty()) return player.problem();

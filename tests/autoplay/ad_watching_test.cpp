@@ -1,0 +1,76 @@
+// The player watches the game's rewarded videos through the pointer, as
+// the stand-in ad networks serve them: a special level and a hint paid for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/level_record.h"
+#include "app/game/game_services.h"
+#include "platform/sim/recording_analytics.h"
+#include "tests/autoplay/autoplay_fixture.h"
+
+namespace glyph::autoplay {
+namespace {
+
+using testing::PlayedGame;
+using testing::StartAt;
+
+bool has(const std::vector<std::string>& list, const std::string& item) {
+  return std::ranges::find(list, item) != list.end();
+}
+
+// The "vant_ad_event" lines of the analytics record, as position/event_type.
+std::vector<std::string> adEvents(PlayedGame& game) {
+  std::vector<std::string> out;
+  for (const std::string& line : game.session().services().analytics().lines()) {
+    const nlohmann::json j = nlohmann::json::parse(line);
+    if (j.value("name", "") != "vant_ad_event") continue;
+    std::string position, type;
+    for (const nlohmann::json& p : j.at("params")) {
+      if (p.at("name") == "position") position = p.value("string", "");
+      if (p.at("name") == "event_type") type = p.value("string", "");
+    }
+    out.push_back(position + "/" + type);
+  }
+  return out;
+}
+
+TEST(AdWatching, TheSpecialLevelOfferIsPaidForWithAWatchedVideoAndLeadsToTheSpecialLevel) {
+  // Level 10 offers a special level once a video is ready.
+  PlayedGame game(StartAt{false, 9}, 7, 10);
+  ASSERT_TRUE(game.session().ok());
+  AutoplayConfig config;
+  config.levels = 2;
+  config.seed = 3;
+  Autoplayer player(game.engine(), config);
+  game.play(player, 3 * config.frameLimit);
+  ASSERT_TRUE(player.problem().empty()) << player.problem();
+  ASSERT_EQ(player.records().size(), 2u);
+  EXPECT_TRUE(has(player.records()[0].ads, "special paid")) << describe(player.records()[0]);
+  EXPECT_TRUE(player.records()[1].special) << "the video paid for the special level";
+  const std::vector<std::string> events = adEvents(game);
+  EXPECT_TRUE(has(events, "special_level/is_ready"));
+  EXPECT_TRUE(has(events, "special_level/show"));
+}
+
+TEST(AdWatching, AHintIsWatchedWhenTheButtonSlidesIn) {
+  // Over a few levels the player asks for at least one hint and sits through it.
+  PlayedGame game(StartAt{false, 1}, 7, 2);
+  ASSERT_TRUE(game.session().ok());
+  AutoplayConfig config;
+  config.levels = 6;
+  config.seed = 5;
+  Autoplayer player(game.engine(), config);
+  game.play(player, 6 * config.frameLimit);
+  ASSERT_TRUE(player.problem().empty()) << player.problem();
+  bool hinted = false;
+  for (const LevelRecord& r : player.records()) hinted = hinted || has(r.ads, "hint paid");
+  EXPECT_TRUE(hinted);
+  EXPECT_TRUE(has(adEvents(game), "hint/show"));
+}
+
+}  // namespace
+}  // namespace glyph::autoplay
