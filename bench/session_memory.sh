@@ -27,19 +27,24 @@ trap 'rm -rf "$work"' EXIT
 # Peak resident KiB of a session of N levels, in a fresh data directory.
 peak_of() {
   local data="$work/data-$1"
+  # A session that ends short of its levels still tells its peak; what it
+  # played is said below.
   GLYPH_OFFLINE=1 /usr/bin/time -f '%M' -o "$work/peak" "$build_dir/app/glyph" --headless --size 1080x1920 \
-    --no-contact-sheet --seed 7 --mistakes 0.1 --autoplay "$1" --data-dir "$data" >/dev/null 2>"$work/err-$1"
-  cat "$work/peak"
+    --no-contact-sheet --seed 7 --mistakes 0.1 --autoplay "$1" --data-dir "$data" >"$work/out-$1" 2>"$work/err-$1" ||
+    true
+  tail -n 1 "$work/peak"
 }
 
 first=$(peak_of 1)
 long=$(peak_of "$levels")
 # The texture report is on the log in the data directory.
+played=$(sed -n 's/^autoplay: \([0-9]* levels: .*\); .*/\1/p' "$work/out-$levels" | tail -n 1)
 held=$(sed -n 's/.*textures: \([0-9]* held, [0-9]* bytes\).*/\1/p' "$work/data-$levels/glyph.log" | tail -n 1)
-awk -v first="$first" -v long="$long" -v levels="$levels" -v held="$held" 'BEGIN {
+awk -v first="$first" -v long="$long" -v levels="$levels" -v held="$held" -v played="$played" 'BEGIN {
   ratio = long / first
   printf "peak memory after 1 level: %.1f MB; after %d levels: %.1f MB; ratio %.2f (target <= 1.50)\n",
     first / 1024, levels, long / 1024, ratio
+  printf "the long session: %s\n", played
   printf "pictures held at the end: %s of decoded pixels\n", held
   ok = ratio <= 1.5
   print ok ? "session memory: within target" : "session memory: TARGET MISSED"
