@@ -48,11 +48,10 @@ void Level::StopTutor() {
   // button sliding in or a page's animation goes on when the board is
   // touched.
   if (world())
-    if (auto* tweens = services().find<eng::Tweens>())
-      tweens->killAllBut([](const eng::SceneObject& target) {
-        const auto* rect = target.get<eng::UiRect>();
-        return rect && rect->canvas();
-      });
+    services().get<eng::Tweens>().killAllBut([](const eng::SceneObject& target) {
+      const auto* rect = target.get<eng::UiRect>();
+      return rect && rect->canvas();
+    });
   if (finger) finger->setActive(false);
   tutorSequ.kill(true);
   tutorSequ = {};
@@ -89,10 +88,8 @@ void Level::vibrateSelection() {
 
 bool Level::ifClickedUIButton() const {
   if (!world()) return false;
-  auto* events = services().find<eng::PointerRouter>();
-  auto* input = services().find<eng::Input>();
-  if (!events || !input) return false;
-  for (eng::SceneObject* hit : events->elementsAt(input->pointer().position))
+  const eng::Vec2 at = services().get<eng::Input>().pointer().position;
+  for (eng::SceneObject* hit : services().get<eng::PointerRouter>().elementsAt(at))
     if (hit && hit->getInChildren<eng::UiButton>()) return true;
   return false;
 }
@@ -114,8 +111,8 @@ void Level::tutorByHint(std::string_view key, const std::function<void()>& hint)
   if (finger) finger->setActive(false);
 }
 
-eng::Tweens* Level::fingerTweens() const { return finger && world() ? services().find<eng::Tweens>() : nullptr; }
+eng::Tweens* Level::fingerTweens() const { return finger && world() ? &services().get<eng::Tweens>() : nullptr; }
 
-eng::KeyValueStore* Level::store() const { return world() ? services().find<eng::KeyValueStore>() : nullptr; }
+eng::KeyValueStore* Level::store() const { return world() ? &services().get<eng::KeyValueStore>() : nullptr; }
 
 }  // namespace glyph

@@ -25,12 +25,11 @@ void TileDesp::SetData(const eng::Sprite& img, int newRow, int newColum) {
 
 void TileDesp::OnSelect() {
   if (world()) {
-    if (auto* tweens = services().find<eng::Tweens>()) {
-      tweens->complete(object(), false);
-      object().setLocalScale(eng::Vec3::one());
-      const eng::Vec3 amplitude{kPunchAmplitude, kPunchAmplitude, kPunchAmplitude};
-      tweens->punchScale(object(), amplitude, kPunchSeconds, kPunchOscillations, kPunchElasticity);
-    }
+    eng::Tweens& tweens = services().get<eng::Tweens>();
+    tweens.complete(object(), false);
+    object().setLocalScale(eng::Vec3::one());
+    const eng::Vec3 amplitude{kPunchAmplitude, kPunchAmplitude, kPunchAmplitude};
+    tweens.punchScale(object(), amplitude, kPunchSeconds, kPunchOscillations, kPunchElasticity);
   }
   showHighlight(true);
 }

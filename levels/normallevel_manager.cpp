@@ -168,9 +168,7 @@ void NormallevelManager::SetDataEditor(SetType t) {
 
 void NormallevelManager::CheckInput() {
   if (success || !world()) return;
-  const auto* input = services().find<eng::Input>();
-  if (!input) return;
-  const eng::PointerState& pointer = input->pointer();
+  const eng::PointerState& pointer = services().get<eng::Input>().pointer();
 
   if (pointer.pressed) {
     if (ifClickedUIButton()) return;
@@ -226,11 +224,11 @@ void NormallevelManager::onPress(TileDesp& tile, eng::Vec3 at) {
 
 void NormallevelManager::completeBounces() {
   FieldController* field = currField.get();
-  auto* tweens = services().find<eng::Tweens>();
-  if (!field || !tweens) return;
+  if (!field) return;
+  eng::Tweens& tweens = services().get<eng::Tweens>();
   for (const TilesContainer& column : field->AllTiles)
     for (TileDesp* t : column.tiles)
-      if (t) tweens->complete(t->object(), false);
+      if (t) tweens.complete(t->object(), false);
 }
 
 void NormallevelManager::onDrag(eng::Vec3 at) {
@@ -416,8 +414,8 @@ void NormallevelManager::HintLogic() {
 }
 
 void NormallevelManager::FingerAni(eng::Vec3 start, eng::Vec3 end) {
-  auto* tweens = world() ? services().find<eng::Tweens>() : nullptr;
-  if (!finger || !tweens) return;
+  if (!finger || !world()) return;
+  eng::Tweens& tweens = services().get<eng::Tweens>();
   finger->setWorldPosition(start);
   finger->setActive(true);
   if (eng::LineStrip* line = tutorLine.get()) {
@@ -427,9 +425,9 @@ void NormallevelManager::FingerAni(eng::Vec3 start, eng::Vec3 end) {
   // Bound to the level, so that no step of the loop outlives it.
   eng::Weak<eng::SceneObject> hand = finger->weak();
   eng::Weak<NormallevelManager> self = weakAs<NormallevelManager>();
-  fingerLoop_ = tweens->sequence(*this);
+  fingerLoop_ = tweens.sequence(*this);
   fingerLoop_.appendInterval(kFingerLead)
-      .append(tweens->move(*finger, end, kFingerMove))
+      .append(tweens.move(*finger, end, kFingerMove))
       .insertCallback(kFingerLineAt,
                       [self, end] {
                         if (NormallevelManager* level = self.get())

@@ -8,28 +8,21 @@ namespace glyph {
 
 void ErrorCrossController::Show(eng::Vec3 pos) {
   eng::SceneObject& cross = object();
-  eng::Tweens* tweens = world() ? world()->services().find<eng::Tweens>() : nullptr;
+  eng::Tweens& tweens = services().get<eng::Tweens>();
   // An earlier showing ends silently: its hide must not cut this one short.
-  if (tweens) tweens->complete(cross, false);
+  tweens.complete(cross, false);
   cross.setLocalScale({0, 0, 0});
   cross.setWorldPosition(pos);
   cross.setActive(true);
-  if (!tweens) {
-    cross.setLocalScale(eng::Vec3::one());
-    return;
-  }
   eng::Weak<eng::SceneObject> self = cross.weak();
-  tweens->sequence(cross)
-      .append(tweens->scale(cross, eng::Vec3::one(), kGrowSeconds))
+  tweens.sequence(cross)
+      .append(tweens.scale(cross, eng::Vec3::one(), kGrowSeconds))
       .appendInterval(kStaySeconds)
       .appendCallback([self] {
         if (eng::SceneObject* o = self.get()) o->setActive(false);
       });
 }
 
-void ErrorCrossController::Finish() {
-  if (eng::Tweens* tweens = world() ? world()->services().find<eng::Tweens>() : nullptr)
-    tweens->complete(object(), true);
-}
+void ErrorCrossController::Finish() { services().get<eng::Tweens>().complete(object(), true); }
 
 }  // namespace glyph

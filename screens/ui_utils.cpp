@@ -96,14 +96,14 @@ void UIUtils::FlyDiamond(const eng::SceneObject& diamond, eng::UiRect& target, i
     return;
   }
   eng::Canvas* canvas = target.canvas();
-  eng::Tweens* tweens = world ? world->services().find<eng::Tweens>() : nullptr;
   eng::SceneObject* targetParent = target.object().parent();
-  if (!canvas || !tweens || !targetParent) {
+  if (!canvas || !world || !targetParent) {
     if (log) log->error("FlyDiamond: the target " + target.object().path() + " is not on a canvas in a world");
     if (completeCallback) completeCallback();
     return;
   }
   if (instanceCnt <= 0) return;
+  eng::Tweens* tweens = &world->services().get<eng::Tweens>();
 
   auto state = std::make_shared<FlyState>();
   state->target = target.weakAs<eng::UiRect>();

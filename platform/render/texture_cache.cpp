@@ -269,6 +269,7 @@ SDL_Texture* TextureCache::texture(const CachedTexture& picture) {
     if (!source) return nullptr;
     e->texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
     if (!e->texture) return nullptr;
+    grew_ = true;
     SDL_SetTextureBlendMode(e->texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e->texture.get(), e == placeholder_.get() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
@@ -510,6 +511,9 @@ std::size_t surfaceBytes(const SDL_Surface& s) {
 
 std::size_t entryBytes(const TextureEntry& e) {
   std::size_t bytes = e.texture || e.pixels || !e.shape.empty() ? e.bytes : 0;
+  // On a software target a texture is made for SDL to stretch or turn the
+  // picture: a second copy of it.
+  if (e.texture && (e.pixels || !e.shape.empty())) bytes += e.bytes;
   for (const auto& [tint, copy] : e.tinted) bytes += surfaceBytes(*copy);
   return bytes;
 }

@@ -78,9 +78,9 @@ class TextureCache {
   // keys are image resource paths under the asset folder ("Images/panel").
   static constexpr std::string_view kEmojiPrefix = "emoji:";
 
-  // What pictures may hold when nothing else is said: a board's pictures
-  // at 1080x1920 take about half of it.
-  static constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
+  // What pictures may hold when nothing else is said: about what the
+  // largest boards show at 1080x1920, with room for the next screen.
+  static constexpr std::size_t kDefaultBudget = std::size_t{24} << 20;
 
   // software: the renderer draws into memory (see above). pictureFolder:
   // where pictures are kept between runs; none when empty. budgetBytes:
@@ -137,7 +137,7 @@ class TextureCache {
 
   struct Stats {
     std::size_t textures = 0;
-    std::size_t bytes = 0;  // decoded pictures as RGBA, their tinted copies, and the emoji masters
+    std::size_t bytes = 0;  // decoded pictures as RGBA, their tinted and SDL copies, and the emoji masters
     int evictions = 0;      // pictures let go to stay within the budget
     int fileLoads = 0;
     int emojiRasterisations = 0;
