@@ -11,7 +11,7 @@ std::optional<eng::Vec3> boardPoint(eng::World& world, eng::Vec2 pixels) {
   const eng::Camera* camera = eng::Camera::findMain(world);
   if (!camera) {
     // Only presses and drags ask, so this cannot flood the log.
-    if (auto* log = world.services().find<eng::Log>()) log->error("level: no main camera to read the pointer");
+    world.services().get<eng::Log>().error("level: no main camera to read the pointer");
     return std::nullopt;
   }
   const eng::Vec3 p = camera->screenToWorld(pixels, kBoardDepth);

@@ -140,7 +140,7 @@ bool BonusLevel1::holdTileCanPlace(TileDesp& holdtile) {
   auto* stripBox = padStrip ? padStrip->get<eng::Shape>() : nullptr;
   const auto tileBox = boxOf(holdtile);
   if (!stripBox || !tileBox || !tileBox->intersects(stripBox->worldBounds())) return false;
-  if (auto* log = services().find<eng::Log>()) log->info("inter section");
+  services().get<eng::Log>().info("inter section");
   return eng::distance(holdtile.object().worldPosition(), padStrip->worldPosition()) <= kDropReach;
 }
 
@@ -250,7 +250,7 @@ TileDesp* BonusLevel1::tileUnderPointer() const {
 }
 
 void BonusLevel1::logError(const std::string& text) const {
-  if (auto* log = services().find<eng::Log>()) log->error("BonusLevel1 " + object().name() + ": " + text);
+  services().get<eng::Log>().error("BonusLevel1 " + object().name() + ": " + text);
 }
 
 }  // namespace glyph

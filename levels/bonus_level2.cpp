@@ -187,7 +187,7 @@ bool BonusLevel2::checkSuccess() const {
 TileDesp* BonusLevel2::getTileToShow() {
   for (TileDesp* tile : allTiles)
     if (!tile->object().activeFlag()) return tile;
-  if (auto* log = services().find<eng::Log>()) log->warning("there is no tile to show");
+  services().get<eng::Log>().warning("there is no tile to show");
   return nullptr;
 }
 
@@ -224,7 +224,7 @@ TileDesp* BonusLevel2::tileUnderPointer() const {
 }
 
 void BonusLevel2::logError(const std::string& text) const {
-  if (auto* log = services().find<eng::Log>()) log->error("BonusLevel2 " + object().name() + ": " + text);
+  services().get<eng::Log>().error("BonusLevel2 " + object().name() + ": " + text);
 }
 
 }  // namespace glyph

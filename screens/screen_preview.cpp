@@ -105,7 +105,7 @@ void showAd(const nlohmann::json& request, eng::World& world, eng::Log* log) {
 void ScreenPreview::start() {
   const eng::Settings* settings = services().find<eng::Settings>();
   if (!settings || settings->json(kSettingsKey).is_null()) return;
-  if (auto* routines = services().find<eng::Routines>()) routines->start(*this, openLater());
+  services().get<eng::Routines>().start(*this, openLater());
 }
 
 // The game controller starts its level in the first frame; the page opens

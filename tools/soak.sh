@@ -10,6 +10,21 @@
 #     index, shown number, score and IQ progress must be valid and never
 #     behind what the run before had stored, and the restarted game must
 #     start from them.
+#  Ads, in both: the player takes hints, special levels and IQ boosts,
+#     and its level lines say which videos it sat through and whether
+#     they paid. Each video shown is one "vant_ad_event" show in the
+#     analytics stand-in's record (analytics.jsonl in the data directory),
+#     at its position (hint, special_level, IA_boost). In the long run,
+#     which is never interrupted, the counts must be equal position by
+#     position (none shown twice, none lost), every special video that paid
+#     must enter a special level and no special level may start without
+#     one, and the stored IQ bar and title (checked above) count the +30
+#     of every boost that paid. A killed run is different: the level in
+#     play when it is killed is never reported, and it can have shown one
+#     video at each position (a hint, then one offer on its result page),
+#     so per killed run the record may hold at most one show more than
+#     the lines report at each position, never fewer. The clean run after
+#     the kills is checked exactly again.
 #  3. Speed: headless autoplay without drawing and with drawing every frame,
 #     as frames of game time (60 a second) per second of wall time, from the
 #     optimised build (build/, or $GLYPH_BUILD_DIR).
@@ -91,10 +106,56 @@ stored() {
   tr ' ' '\n' <<<"${line#stored-progress: }"
 }
 
+# Lines in file $1 (none for no file yet).
+line_count() { if [[ -f $1 ]]; then wc -l <"$1"; else echo 0; fi; }
+# Where the player's "hint", "special" and "boost" videos show, as the
+# analytics record names them.
+ad_positions=(hint:hint special:special_level boost:IA_boost)
+# The videos at each position: "player shown" pairs, the ones the level
+# lines of output $1 report and the "vant_ad_event" shows in the analytics
+# record $2 from line $3 on.
+ad_counts() {
+  local out=$1 record=$2 from=$3 pair asked position reported shown
+  for pair in "${ad_positions[@]}"; do
+    asked=${pair%%:*} position=${pair#*:}
+    reported=$(grep '^autoplay: level ' "$out" | grep -oE "(ads:|,) $asked (paid|skipped)" | wc -l || true)
+    shown=0
+    [[ -f $record ]] && shown=$(tail -n +"$from" "$record" |
+      grep '"name":"vant_ad_event"' | grep "\"name\":\"position\",\"string\":\"$position\"" |
+      grep -c '"name":"event_type","string":"show"' || true)
+    echo "$asked $reported $shown"
+  done
+}
+# Fails unless the videos reported in output $1 are those recorded in $2
+# from line $3 on, exactly (slack 0) or with at most $4 more recorded.
+check_ads() {
+  local out=$1 record=$2 from=$3 slack=$4 where=$5 asked reported shown
+  while read -r asked reported shown; do
+    ((shown >= reported && shown <= reported + slack)) ||
+      fail "$where: $reported $asked videos reported, $shown shown in the analytics record"
+  done < <(ad_counts "$out" "$record" "$from")
+}
+# Fails unless every special video that paid in output $1 entered a special
+# level and every special level entered was paid for: the first level of a
+# run is where the game was left, a retry is no entry, and a video paid on
+# the last level has no level after it in the output.
+check_special_entries() {
+  local out=$1 where=$2 counts paid entered last
+  counts=$(awk '$1 == "autoplay:" && $2 == "level" {
+      if (seen++ && $4 == "special" && (prev != "special" || idx != $5)) entered++
+      last = ($0 ~ /(ads:|,) special paid/)
+      paid += last; prev = $4; idx = $5
+    } END { print paid + 0, entered + 0, last + 0 }' "$out")
+  read -r paid entered last <<<"$counts"
+  ((paid - last == entered)) || fail "$where: $paid special videos paid, $entered special levels entered"
+}
+
 # --- 1. long play ---
 echo "soak: playing $levels levels under the sanitizers (seed $seed, mistakes $mistakes)"
 long=${long_dir:-$work/long}
 t0=$SECONDS
+# A player's data directory has a record already: only this run's part counts.
+long_record_from=$(($(line_count "$long/analytics.jsonl") + 1))
 "$glyph" --headless --size 540x960 --no-draw --autoplay "$levels" --mistakes "$mistakes" --seed "$seed" \
   --data-dir "$long" >"$work/long.out" 2>&1 || {
   status=$?
@@ -127,6 +188,9 @@ if [[ $(value "$expected" iq-known) == 1 ]]; then
     [[ $(value "$got" $key) == "$(value "$expected" $key)" ]] || fail "stored $key $(value "$got" $key), the player expected $(value "$expected" $key)"
   done
 fi
+check_ads "$work/long.out" "$long/analytics.jsonl" "$long_record_from" 0 "the long run"
+check_special_entries "$work/long.out" "the long run"
+echo "soak: videos (kind, reported, shown): $(ad_counts "$work/long.out" "$long/analytics.jsonl" "$long_record_from" | paste -sd ' ' | sed 's/ \([a-z]\)/, \1/g'); special levels played: $(sed -n 's/^autoplay: special levels played: //p' "$work/long.out")"
 
 # --- 2. kills ---
 # Checks the stored progress ($1, as words) on its own; $2 names the moment.
@@ -166,6 +230,7 @@ t0=$SECONDS
 solved_total=0
 for ((k = 1; k <= kills; k++)); do
   out=$work/kill-$k.out
+  record_from=$(($(line_count "$kd/analytics.jsonl") + 1))
   "$glyph" --headless --no-draw --no-contact-sheet --autoplay 1000000 --mistakes "$mistakes" --seed $((seed + k)) \
     --data-dir "$kd" >"$out" 2>&1 &
   pid=$!
@@ -189,6 +254,7 @@ for ((k = 1; k <= kills; k++)); do
   check_not_behind "$now" "$before" "after run $k"
   # Each level reported solved has been stored; a killed run may have stored
   # one more that it had no time to report (solved, maybe moved on from).
+  check_ads "$out" "$kd/analytics.jsonl" "$record_from" 1 "run $k"
   solved_total=$((solved_total + $(grep -c '^autoplay: level .* solved' "$out" || true)))
   score=$(value "$now" score) shown=$(value "$now" shown)
   ((score >= 10 * solved_total && score <= 10 * (solved_total + k))) ||
@@ -199,6 +265,7 @@ for ((k = 1; k <= kills; k++)); do
 done
 ((kills == 0)) || echo "soak: after $kills kills ($((SECONDS - t0)) s): $(tr '\n' ' ' <<<"$before")"
 # A last clean run from what the kills left plays on and stores what it played.
+record_from=$(($(line_count "$kd/analytics.jsonl") + 1))
 "$glyph" --headless --no-draw --no-contact-sheet --autoplay 3 --seed "$seed" --data-dir "$kd" >"$work/after-kills.out" 2>&1 ||
   { status=$?; tail -20 "$work/after-kills.out"; fail "the run after the kills exited with $status"; }
 expected=$(words "$work/after-kills.out" "autoplay-progress:")
@@ -207,6 +274,8 @@ for key in shown score; do
   [[ $(value "$now" $key) == "$(value "$expected" $key)" ]] ||
     fail "after the kills a clean run stored $key $(value "$now" $key), it expected $(value "$expected" $key)"
 done
+check_ads "$work/after-kills.out" "$kd/analytics.jsonl" "$record_from" 0 "the run after the kills"
+check_special_entries "$work/after-kills.out" "the run after the kills"
 
 # --- 3. speed, from the optimised build ---
 build_dir=${GLYPH_BUILD_DIR:-build}

@@ -1,5 +1,6 @@
 #include "app/autoplay/autoplay_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -20,6 +21,20 @@ std::string caption(const LevelRecord& r) {
 }
 
 }  // namespace
+
+std::string specialLevelsPlayed(const std::vector<LevelRecord>& records) {
+  std::vector<const LevelRecord*> seen;
+  for (const LevelRecord& r : records) {
+    if (!r.special) continue;
+    const bool again = std::any_of(seen.begin(), seen.end(), [&](const LevelRecord* s) { return s->index == r.index; });
+    if (!again) seen.push_back(&r);
+  }
+  if (seen.empty()) return "none";
+  std::string text;
+  for (const LevelRecord* r : seen)
+    text += (text.empty() ? "" : ", ") + std::string(kindName(r->kind)) + " " + std::to_string(r->index);
+  return text;
+}
 
 AutoplayRun::AutoplayRun(eng::Engine& engine, AutoplayRunOptions options, std::ostream& out)
     : engine_(engine),
@@ -42,6 +57,13 @@ void AutoplayRun::beforeFrame() {
 }
 
 void AutoplayRun::keepPicture(const eng::RgbaImage& frame) {
+  if (adPictureDue()) {
+    const std::string& askedFor = player_.adAskedFor();
+    sheet_.add(frame, "#" + std::to_string(player_.current().shownNumber) + " ad" +
+                          (askedFor.empty() ? std::string() : " for " + askedFor));
+    adPictureTaken_ = true;
+    return;
+  }
   picture_ = frame;
   player_.pictureKept();
 }
@@ -76,6 +98,7 @@ std::string AutoplayRun::summaryText() const {
   std::snprintf(line, sizeof line, "autoplay: %ld frames (%.1f s of game time) in %.2f s: %.1fx real time\n",
                 player_.framesPlayed(), gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
   text += line;
+  text += "autoplay: special levels played: " + specialLevelsPlayed(records) + "\n";
   const StoredProgress& p = player_.progress().expected();
   std::snprintf(line, sizeof line, "autoplay-progress: shown=%d score=%d iq=%d title=%d iq-known=%d solved=%d\n",
                 p.shownNumber, p.score, p.iqProgress, p.titleIndex, player_.progress().iqKnown() ? 1 : 0, solved);
@@ -99,9 +122,10 @@ bool AutoplayRun::finish(eng::Log& log) {
 
   const std::filesystem::path& sheet = *options_.contactSheet;
   const std::size_t played = player_.records().size();
+  const std::size_t levelPictures = sheet_.size() - (adPictureTaken_ ? 1 : 0);
   const std::string heading =
       "Glyph autoplay: " +
-      (sheet_.size() < played ? "the first " + std::to_string(sheet_.size()) + " of " : std::string()) +
+      (levelPictures < played ? "the first " + std::to_string(levelPictures) + " of " : std::string()) +
       std::to_string(played) + " levels";
   if (!sheet_.save(sheet, heading, log)) {
     out_ << "autoplay: the contact sheet could not be written (see the log)" << std::endl;
@@ -116,7 +140,8 @@ bool AutoplayRun::finish(eng::Log& log) {
     out_ << "autoplay: the summary could not be written to " << textFile.string() << std::endl;
     return false;
   }
-  out_ << "autoplay: contact sheet of " << sheet_.size() << " levels: " << sheet.string() << "\n"
+  out_ << "autoplay: contact sheet of " << levelPictures << " levels" << (adPictureTaken_ ? " and an ad" : "") << ": "
+       << sheet.string() << "\n"
        << "autoplay: their summary: " << textFile.string() << std::endl;
   return ok;
 }

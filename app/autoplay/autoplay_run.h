@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/autoplayer.h"
 #include "app/autoplay/contact_sheet.h"
@@ -24,6 +25,13 @@ namespace glyph::autoplay {
 // The contact sheet shows the first levels of a long run; the summary file
 // beside it lists them all.
 inline constexpr std::size_t kSheetLevels = 120;
+// An ad's picture is kept this many frames after it opened: the video is
+// playing by then, and an early close comes later.
+inline constexpr int kAdPictureFrames = 30;
+
+// The special levels among those played, each once in the order first
+// played: "half 0, memory 1", or "none".
+std::string specialLevelsPlayed(const std::vector<LevelRecord>& records);
 
 struct AutoplayRunOptions {
   AutoplayConfig player;
@@ -40,7 +48,9 @@ class AutoplayRun {
   void beforeFrame();
   bool finished() const { return player_.finished(); }
   // Whether the frame just run should be drawn and handed to keepPicture.
-  bool wantsPicture() const { return options_.contactSheet && sheet_.size() < kSheetLevels && player_.wantsPicture(); }
+  bool wantsPicture() const {
+    return options_.contactSheet && sheet_.size() < kSheetLevels && (player_.wantsPicture() || adPictureDue());
+  }
   void keepPicture(const eng::RgbaImage& frame);
 
   // Prints the summary and writes the contact sheet and the summary file.
@@ -51,6 +61,8 @@ class AutoplayRun {
 
  private:
   void onLevel(const LevelRecord& record);
+  // The first ad of the run gets a picture of its own, a moment after it opened.
+  bool adPictureDue() const { return !adPictureTaken_ && player_.adFrames() == kAdPictureFrames; }
   std::string summaryText() const;
 
   eng::Engine& engine_;
@@ -61,6 +73,7 @@ class AutoplayRun {
   std::optional<eng::RgbaImage> picture_;  // of the level being played
   std::chrono::steady_clock::time_point started_;
   bool announced_ = false;
+  bool adPictureTaken_ = false;
 };
 
 }  // namespace glyph::autoplay

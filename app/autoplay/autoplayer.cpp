@@ -285,7 +285,6 @@ void Autoplayer::result(GameManager& game) {
   const auto choice = chooseResultButton(names, videoReady);
   if (!choice) return;
   const std::string& pressed = view.buttons[*choice].name;
-  if (pressed == result_buttons::kIqOffer) progress_.iqUnknown();
   if (pressed == result_buttons::kIqOffer) askedFor_ = "boost";
   if (pressed == result_buttons::kSpecialOffer) askedFor_ = "special";
   gesture_.emplace(

@@ -59,6 +59,10 @@ class Autoplayer {
   // board mid-play); the caller draws it and calls pictureKept.
   bool wantsPicture() const { return pictureDue_; }
   void pictureKept() { pictureTaken_ = true; }
+  // Frames a full-screen ad has been up, 0 when none is; and where the ad
+  // was asked for ("hint", "special", "boost", or empty).
+  int adFrames() const { return overlay_.adFrames(); }
+  const std::string& adAskedFor() const { return askedFor_; }
   // The level being played now (its frames still counting).
   const LevelRecord& current() const { return run_; }
 

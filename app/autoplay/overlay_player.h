@@ -33,6 +33,8 @@ class OverlayPlayer {
   // is the overlay's (the caller moves nothing else).
   bool act(const std::function<void(const eng::PointerEvent&)>& push);
 
+  // Frames a full-screen ad has been up, 0 when none is.
+  int adFrames() const { return adUp_ ? adFrames_ : 0; }
   // The ad that went away since the last call, if any.
   std::optional<Watched> takeWatched() { return std::exchange(watched_, std::nullopt); }
   // The review prompt's answer given since the last call, if any.

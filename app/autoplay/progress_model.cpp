@@ -12,6 +12,7 @@ namespace {
 constexpr int kScorePerLevel = GameManager::kScorePerSuccess;
 constexpr int kNormalIq = Finish::kNormalIq;
 constexpr int kSpecialIq = Finish::kSpecialIq;
+constexpr int kVideoIq = Finish::kVideoIq;
 constexpr int kLevelUpAt = Finish::kLevelUpAt;
 }  // namespace
 
@@ -21,6 +22,9 @@ void ProgressModel::levelLeft(const LevelRecord& record) {
   now_.score += kScorePerLevel;
   // Every kind but pair-linking reports its success as a special level.
   addIq(record.kind == LevelKind::PairLinking ? kNormalIq : kSpecialIq);
+  // A boost is offered on the result page, after the level's own IQ.
+  for (const std::string& ad : record.ads)
+    if (ad == "boost paid") addIq(kVideoIq);
 }
 
 void ProgressModel::addIq(int iq) {

@@ -22,8 +22,9 @@ class ProgressModel {
   ProgressModel(StoredProgress start, int titleCount) : now_(start), titleCount_(titleCount) {}
 
   // A level was left: a solved one scored 10, raised the bar by 5 (30 for
-  // the kinds that count as special levels) and moved the shown number on;
-  // a failed or unfinished one changed nothing.
+  // the kinds that count as special levels) and moved the shown number on,
+  // and each boost video that paid on its result page added 30; a failed or
+  // unfinished one changed nothing.
   void levelLeft(const LevelRecord& record);
   // An IQ video whose reward is not known to the player: the bar is no
   // longer predictable.

@@ -1,7 +1,6 @@
 #include "platform/input/key_script.h"
 
-#include <charconv>
-#include <cmath>
+#include "platform/input/script_words.h"
 
 namespace eng {
 
@@ -20,22 +19,6 @@ KeyScript& KeyScript::press(KeyPress press) {
   return *this;
 }
 
-namespace {
-
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
-  }
-  return out;
-}
-
-}  // namespace
-
 std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string_view sourceName, std::string& error) {
   KeyScript script;
   double lastTime = 0;
@@ -50,13 +33,11 @@ std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string_vie
     std::string_view line = text.substr(0, eol);
     text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const auto w = words(line);
+    const auto w = scriptWords(line);
     if (w.size() < 2 || w[1] != "key") continue;
     if (w.size() != 3) return fail("expected '<time> key <key>', got " + std::to_string(w.size()) + " words");
-    double time = 0;
-    const auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), time);
-    if (ec != std::errc{} || end != w[0].data() + w[0].size() || !std::isfinite(time) || time < 0)
-      return fail("bad time '" + std::string(w[0]) + "' (seconds, 0 or more)");
+    const double time = scriptNumber(w[0]).value_or(-1);
+    if (time < 0) return fail("bad time '" + std::string(w[0]) + "' (seconds, 0 or more)");
     if (time < lastTime)
       return fail("time " + std::string(w[0]) + " comes before the previous step's " + std::to_string(lastTime));
     const auto press = KeyPress::parse(w[2]);

@@ -1,8 +1,8 @@
 #include "platform/input/pointer_script.h"
 
-#include <charconv>
-#include <cmath>
 #include <vector>
+
+#include "platform/input/script_words.h"
 
 namespace eng {
 
@@ -21,29 +21,6 @@ PointerScript& PointerScript::add(PointerEvent::Kind kind, Vec2 position, Space 
   return *this;
 }
 
-namespace {
-
-std::vector<std::string_view> splitWords(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
-}
-
-std::optional<double> readNumber(std::string_view word) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
 std::optional<PointerScript> PointerScript::parse(std::string_view text, std::string_view sourceName,
                                                   std::string& error) {
   PointerScript script;
@@ -61,7 +38,7 @@ std::optional<PointerScript> PointerScript::parse(std::string_view text, std::st
     text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
 
-    const auto words = splitWords(line);
+    const auto words = scriptWords(line);
     if (words.empty()) continue;
     // A key step of the same file, read by KeyScript.
     if (words.size() >= 2 && words[1] == "key") continue;
@@ -69,7 +46,7 @@ std::optional<PointerScript> PointerScript::parse(std::string_view text, std::st
       return fail("expected '<time> down|move|up <x> <y> [screen|world]', got " + std::to_string(words.size()) +
                   " words");
 
-    const auto time = readNumber(words[0]);
+    const auto time = scriptNumber(words[0]);
     if (!time || *time < 0) return fail("bad time '" + std::string(words[0]) + "' (seconds, 0 or more)");
     if (*time < lastTime)
       return fail("time " + std::string(words[0]) + " comes before the previous step's " + std::to_string(lastTime));
@@ -84,8 +61,8 @@ std::optional<PointerScript> PointerScript::parse(std::string_view text, std::st
     else
       return fail("unknown action '" + std::string(words[1]) + "' (expected down, move or up)");
 
-    const auto x = readNumber(words[2]);
-    const auto y = readNumber(words[3]);
+    const auto x = scriptNumber(words[2]);
+    const auto y = scriptNumber(words[3]);
     if (!x || !y) return fail("bad position '" + std::string(words[2]) + " " + std::string(words[3]) + "'");
 
     Space space = Space::Screen;

@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+
+#include "tests/support/temp_dir.h"
 
 namespace glyph::testing {
 
@@ -29,16 +32,17 @@ inline std::string readFile(const std::filesystem::path& path) {
 class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("glyph-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    // A directory of its own: test runs of other checkouts may run the same
+    // test at the same time, and the game keeps its data directory to itself.
+    temp_ = std::make_unique<eng::testing::TempDir>();
+    dir = temp_->path();
     std::filesystem::create_directories(data());
     // The game reports its first start to a tracker; the tests stay on this machine.
     std::ofstream(data() / "settings.json") << R"({"tracker_app_id_android": "", "netstate_probe_url": ""})";
   }
 
   std::filesystem::path data() const { return dir / "data"; }
+  std::unique_ptr<eng::testing::TempDir> temp_;
 
   // args as a shell reads them; nothing is added to them.
   ProgramRun runGlyph(const std::string& args) const {

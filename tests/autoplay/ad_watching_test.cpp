@@ -1,16 +1,20 @@
 // The player watches the game's rewarded videos through the pointer, as
-// the stand-in ad networks serve them: a special level and a hint paid for.
+// the stand-in ad networks serve them: a special level and a hint paid for,
+// and the run's picture of the ad on screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay_run.h"
 #include "app/autoplay/level_record.h"
 #include "app/game/game_services.h"
 #include "platform/sim/recording_analytics.h"
 #include "tests/autoplay/autoplay_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace glyph::autoplay {
 namespace {
@@ -70,6 +74,33 @@ TEST(AdWatching, AHintIsWatchedWhenTheButtonSlidesIn) {
   for (const LevelRecord& r : player.records()) hinted = hinted || has(r.ads, "hint paid");
   EXPECT_TRUE(hinted);
   EXPECT_TRUE(has(adEvents(game), "hint/show"));
+}
+
+TEST(AdWatching, TheRunKeepsAPictureOfTheFirstAdAndNamesTheSpecialLevelPlayed) {
+  PlayedGame game(StartAt{false, 9}, 7, 10);
+  ASSERT_TRUE(game.session().ok());
+  eng::testing::TempDir dir;
+  AutoplayRunOptions options;
+  options.player.levels = 2;
+  options.player.seed = 3;
+  options.contactSheet = dir.path() / "sheet.png";
+  std::ostringstream out;
+  AutoplayRun run(game.engine(), options, out);
+  int adPictures = 0;
+  for (long f = 0; f < 3 * options.player.frameLimit && !run.finished(); ++f) {
+    run.beforeFrame();
+    game.engine().frame(PlayedGame::kStep);
+    if (!run.wantsPicture()) continue;
+    if (run.player().adFrames() > 0) ++adPictures;
+    run.keepPicture(eng::RgbaImage(36, 64, {40, 40, 40, 255}));
+  }
+  ASSERT_TRUE(run.finished());
+  eng::Log log;
+  run.finish(log);  // false here: the test engine keeps its progress in memory only
+  EXPECT_EQ(adPictures, 1) << "one picture of the video, the first ad only";
+  EXPECT_NE(out.str().find("contact sheet of 2 levels and an ad"), std::string::npos) << out.str();
+  const std::string special = std::string(kindName(run.player().records().back().kind)) + " 0";
+  EXPECT_NE(out.str().find("autoplay: special levels played: " + special + "\n"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The smaller parts of the player: its choice on the result page, the
-// pointer events of its gestures, and the progress it expects stored.
+// pointer events of its gestures, the progress it expects stored, and
+// its summary of the special levels.
 #include <gtest/gtest.h>
 
+#include "app/autoplay/autoplay_run.h"
 #include "app/autoplay/gesture.h"
 #include "app/autoplay/progress_model.h"
 #include "app/autoplay/result_page.h"
@@ -72,6 +74,45 @@ TEST(ProgressModel, FollowsScoreShownNumberAndTheIqBar) {
   shadow.kind = LevelKind::Shadow;
   for (int i = 0; i < 4; ++i) model.levelLeft(shadow);
   EXPECT_EQ(model.expected(), (StoredProgress{10, 90, 20, 2})) << "+30 each; the last title stays";
+}
+
+TEST(ProgressModel, CountsEachBoostThatPaidAfterTheLevelsOwnIq) {
+  struct Case {
+    std::vector<std::string> ads;
+    StoredProgress after;
+  };
+  const Case cases[] = {
+      {{}, {5, 40, 65, 0}},
+      {{"boost skipped"}, {5, 40, 65, 0}},
+      {{"hint paid", "boost paid"}, {5, 40, 95, 0}},
+      // 60 + 5 + 30 fills the bar: the next title, with what is left over.
+      {{"boost paid", "boost paid"}, {5, 40, 25, 1}},
+      {{"special paid"}, {5, 40, 65, 0}},
+  };
+  for (const Case& c : cases) {
+    ProgressModel model({4, 30, 60, 0}, 3);
+    LevelRecord link;
+    link.kind = LevelKind::PairLinking;
+    link.ads = c.ads;
+    model.levelLeft(link);
+    EXPECT_EQ(model.expected(), c.after) << describe(link);
+  }
+}
+
+TEST(SpecialLevelsPlayed, NamesEachSpecialLevelOnceInTheOrderFirstPlayed) {
+  auto level = [](bool special, int index, LevelKind kind) {
+    LevelRecord r;
+    r.special = special;
+    r.index = index;
+    r.kind = kind;
+    return r;
+  };
+  EXPECT_EQ(specialLevelsPlayed({}), "none");
+  EXPECT_EQ(specialLevelsPlayed({level(false, 3, LevelKind::PairLinking)}), "none");
+  const std::vector<LevelRecord> played{level(false, 9, LevelKind::PairLinking), level(true, 0, LevelKind::Half),
+                                        level(true, 0, LevelKind::Half), level(false, 10, LevelKind::PairLinking),
+                                        level(true, 1, LevelKind::Memory)};
+  EXPECT_EQ(specialLevelsPlayed(played), "half 0, memory 1") << "a retry is the same level";
 }
 
 }  // namespace
