@@ -51,6 +51,11 @@ void FBRewardedVideoAd::HandleError(const FbAdError& error) {
                      .ftotal = 0,
                      .scene = "",
                      .group = ""});
+    // The network has taken the video off the screen and sends no close: the
+    // show ends here, unrewarded, or the game would wait for the library's
+    // show time-out with its reward callback pending.
+    OnClose();
+    reportState(false);
     return;
   }
   OnError(error.message);

@@ -90,7 +90,7 @@ const AdapterCase kCases[] = {
      "fb",
      kBreaks,
      Act::LoadAndShow,
-     {"state:1", "loaded", "state:0", "impression"}},
+     {"state:1", "loaded", "state:0", "impression", "state:0", "close"}},
     {"AudienceVideoNoFill",
      AD_CHANNEL::FACEBOOK,
      AD_TYPE::VIDEO,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/engine_ads_interstitial_ad.h"
 #include "ads/fb_ad_broker.h"
 #include "ads/fb_ad_view.h"
@@ -165,14 +167,16 @@ class FailingOnScreenTest : public testing::AdapterTest {
   FailingOnScreenTest() : AdapterTest(failingVideos()) {}
 };
 
-TEST_F(FailingOnScreenTest, AnAudienceVideoFailingOnScreenIsReportedToTheCollectorNotAsAnError) {
+TEST_F(FailingOnScreenTest, AnAudienceVideoFailingOnScreenIsReportedToTheCollectorNotAsAnErrorAndEndsItsShow) {
   ADUnitBase* video = make(AD_CHANNEL::FACEBOOK, AD_TYPE::VIDEO);
   video->Request(false, -1);
   step(1);
   video->Show();
   step(2);
   ASSERT_EQ(collectedCount("ad_error"), 1u);
-  const AdDataRecord& r = collected.back();
+  const auto error = std::ranges::find(collected, std::string("ad_error"), &AdDataRecord::strEvent);
+  ASSERT_NE(error, collected.end());
+  const AdDataRecord& r = *error;
   EXPECT_EQ(r.strEvent, "ad_error");
   EXPECT_EQ(r.source, "facebook");
   EXPECT_EQ(r.unit, "code-1");
@@ -183,7 +187,8 @@ TEST_F(FailingOnScreenTest, AnAudienceVideoFailingOnScreenIsReportedToTheCollect
   EXPECT_EQ(r.ftotal, 0);
   EXPECT_EQ(r.scene, "");
   EXPECT_EQ(r.group, "");
-  EXPECT_TRUE(video->showing());
+  EXPECT_FALSE(video->showing()) << "the show ends as the video leaves the screen";
+  EXPECT_EQ(collectedCount("ad_error"), 1u);
   EXPECT_FALSE(offMain);
 }
 
