@@ -135,6 +135,8 @@ void AdPresenter::openFullScreen(const Creative& ad, Stage stage, AdViewHooks ho
   stage_ = stage;
   openedAt_ = clock_.now();
   rewarded_ = false;
+  if (OpenDialogs* dialogs = world_.services().find<OpenDialogs>())
+    open_ = dialogs->opened("ad", [this] { backKey(); });
   std::string why;
   clip_ = ad.clip.empty() ? nullptr : decoder_.open(ad.clip, why);
   if (clip_) clip_->setLooping(true);
@@ -239,8 +241,21 @@ void AdPresenter::closeFullScreen(bool completed) {
   if (hooks.closed) hooks.closed(completed);
 }
 
+// An interstitial that cannot be closed yet stays, and stays on the list, as
+// its close button does.
+void AdPresenter::backKey() {
+  const bool closable = stage_ != Stage::Interstitial || countdown() == 0;
+  if (!closable) {
+    if (OpenDialogs* dialogs = world_.services().find<OpenDialogs>())
+      open_ = dialogs->opened("ad", [this] { backKey(); });
+    return;
+  }
+  pressClose();
+}
+
 void AdPresenter::dismiss() {
   if (stage_ == Stage::None) return;
+  open_ = {};
   stage_ = Stage::None;
   hooks_ = {};
   clip_.reset();

@@ -19,6 +19,7 @@
 #include "platform/adsim/ad_clock.h"
 #include "platform/adsim/ad_sandbox.h"
 #include "platform/scene/weak.h"
+#include "platform/ui/open_dialogs.h"
 
 namespace eng {
 class ClipPlayer;
@@ -89,6 +90,8 @@ class AdPresenter {
   // What a player's touches do (the buttons call these).
   void pressClose();
   void pressAd();
+  // The back key: as the close button, once the ad can be closed.
+  void backKey();
 
  private:
   struct Placed;
@@ -114,6 +117,8 @@ class AdPresenter {
   double seconds_ = 0;  // until the reward, or until it can be closed
   std::optional<double> closeEarlyAt_;
   bool rewarded_ = false;
+  // While a full-screen ad is up: the back key does what its close button does.
+  OpenDialogs::Enrolment open_;
   std::unique_ptr<ClipPlayer> clip_;
   SceneObject* screen_ = nullptr;
   SceneObject* content_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/open_dialogs.h"
 #include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_live_picture.h"
@@ -99,6 +100,22 @@ TEST_F(AdPresenterTest, AnInterstitialCanBeClosedOnlyAfterItsDelay) {
   EXPECT_TRUE(find("ad layer/full-screen ad/close")->activeFlag());
   find("ad layer/full-screen ad/close")->get<UiButton>()->click();
   EXPECT_EQ(events, (std::vector<std::string>{"shown", "closed completed"}));
+}
+
+TEST_F(AdPresenterTest, TheBackKeyClosesAFullScreenAdOnlyOnceItCanBeClosed) {
+  OpenDialogs& dialogs = engine.world().services().get<OpenDialogs>();
+  presenter().showInterstitial(ad(), 3, recording());
+  EXPECT_EQ(dialogs.closeNewest(), "ad");
+  EXPECT_TRUE(presenter().fullScreen()) << "not before its delay";
+  run(3.1);
+  EXPECT_EQ(dialogs.closeNewest(), "ad");
+  EXPECT_FALSE(presenter().fullScreen());
+  EXPECT_EQ(dialogs.count(), 0u);
+
+  presenter().showRewarded(ad(), 15, std::nullopt, recording());
+  EXPECT_EQ(dialogs.closeNewest(), "ad");
+  EXPECT_EQ(events, (std::vector<std::string>{"shown", "closed completed", "shown", "closed early"}))
+      << "a video closed early with the back key is a skip";
 }
 
 TEST_F(AdPresenterTest, WhileAFullScreenAdIsUpTheGameGetsNoTouchAndItsMusicIsLowered) {
