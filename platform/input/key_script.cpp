@@ -27,13 +27,9 @@ std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string_vie
     error = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + why;
     return std::nullopt;
   };
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t eol = text.find('\n');
-    std::string_view line = text.substr(0, eol);
-    text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
-    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const auto w = scriptWords(line);
+  for (const ScriptLine& line : scriptLines(text)) {
+    lineNumber = line.number;
+    const auto& w = line.words;
     if (w.size() < 2 || w[1] != "key") continue;
     if (w.size() != 3) return fail("expected '<time> key <key>', got " + std::to_string(w.size()) + " words");
     const double time = scriptNumber(w[0]).value_or(-1);

@@ -31,14 +31,9 @@ std::optional<PointerScript> PointerScript::parse(std::string_view text, std::st
     return std::nullopt;
   };
 
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t eol = text.find('\n');
-    std::string_view line = text.substr(0, eol);
-    text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
-    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-
-    const auto words = scriptWords(line);
+  for (const ScriptLine& line : scriptLines(text)) {
+    lineNumber = line.number;
+    const auto& words = line.words;
     if (words.empty()) continue;
     // A key step of the same file, read by KeyScript.
     if (words.size() >= 2 && words[1] == "key") continue;
