@@ -12,7 +12,6 @@
 
 #include "ads/cross_promo.h"
 #include "ads/cross_promo_view.h"
-#include "analytics/md5_sum.h"
 #include "analytics/network_utils.h"
 #include "infra/main_thread_dispatcher.h"
 #include "platform/net/curl_global.h"
@@ -20,6 +19,7 @@
 #include "platform/store/settings.h"
 #include "platform/ui/ui_button.h"
 #include "tests/ads/promo_world.h"
+#include "tests/analytics/tracker_signature.h"
 #include "tests/platform/net/local_http_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,13 +57,7 @@ class CrossClickTracker {
     for (const auto& [name, value] : req.params) {
       if (!r.params.emplace(name, value).second) r.params[name] = "<repeated>";
     }
-    std::map<std::string, std::string> signedPart = r.params;
-    const std::string sign = signedPart["sign"];
-    signedPart.erase("sign");
-    signedPart[r.trackId.substr(0, 5)] = signedPart["rd"];
-    std::string text;
-    for (const auto& [name, value] : signedPart) text += (text.empty() ? "" : "&") + name + "=" + value;
-    r.signatureValid = !sign.empty() && Md5Sum(text) == sign;
+    r.signatureValid = testing::trackerSignatureValid(r.params, r.trackId);
     std::lock_guard lock(mutex_);
     received_.push_back(std::move(r));
   }

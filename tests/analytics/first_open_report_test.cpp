@@ -8,7 +8,6 @@
 #include <fstream>
 #include <thread>
 
-#include "analytics/md5_sum.h"
 #include "analytics/network_utils.h"
 #include "infra/main_thread_dispatcher.h"
 #include "platform/net/curl_http_client.h"
@@ -16,12 +15,16 @@
 #include "platform/os/fake_os.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/settings.h"
+#include "tests/analytics/tracker_signature.h"
 #include "tests/platform/net/local_http_server.h"
 #include "tests/support/frame_world.h"
 #include "tests/support/temp_dir.h"
 
 namespace glyph {
 namespace {
+
+using testing::trackerPrefix;
+using testing::trackerSignatureValid;
 
 enum class Answer {
   Status0,
@@ -42,19 +45,6 @@ enum class Answer {
   RedirectOffMachine,   // 302 to an address the offline guard refuses
   ForgedLogLine,        // a body with a line break and a line of the game's log
 };
-
-// The first five characters of a tracker id, as the tracker's verification
-// takes them: a character is a UTF-8 lead byte with the bytes that continue
-// it; empty when the id is shorter.
-std::string trackerPrefix(const std::string& id) {
-  std::size_t end = 0;
-  for (int characters = 0; characters < 5; ++characters) {
-    if (end == id.size()) return {};
-    ++end;
-    while (end < id.size() && (static_cast<unsigned char>(id[end]) & 0xC0) == 0x80) ++end;
-  }
-  return id.substr(0, end);
-}
 
 // What the tracker saw of one request.
 struct Received {
@@ -96,16 +86,7 @@ class FakeTracker {
     for (const auto& [name, value] : req.params) {
       if (!r.params.emplace(name, value).second) r.params[name] = "<repeated>";
     }
-    // Verification as the tracker does it: drop the signature, add the
-    // application's five-character prefix with the value of rd, digest the
-    // sorted plain text.
-    std::map<std::string, std::string> signedPart = r.params;
-    std::string sign = signedPart["sign"];
-    signedPart.erase("sign");
-    signedPart[trackerPrefix(r.appId)] = signedPart["rd"];
-    std::string text;
-    for (const auto& [name, value] : signedPart) text += (text.empty() ? "" : "&") + name + "=" + value;
-    r.signatureValid = !sign.empty() && Md5Sum(text) == sign;
+    r.signatureValid = trackerSignatureValid(r.params, r.appId);
     std::lock_guard lock(mutex_);
     received_.push_back(std::move(r));
   }
