@@ -6,6 +6,7 @@
 // per process by the ad facade.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
