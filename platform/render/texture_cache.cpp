@@ -369,6 +369,7 @@ const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
   if (font && !text.empty()) {
     const std::string utf8(text);
     SurfacePtr glyph(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
+    FontLibrary::forgetDrawnGlyphs(font);
     if (glyph) {
       if (auto pixels = imageFromSurface(*glyph)) master = squared(*pixels);
     } else {
