@@ -67,6 +67,7 @@ TEST(AdWatching, AHintIsWatchedWhenTheButtonSlidesIn) {
   AutoplayConfig config;
   config.levels = 6;
   config.seed = 5;
+  config.hints = 1;  // a hint on every level that offers one
   Autoplayer player(game.engine(), config);
   game.play(player, 6 * config.frameLimit);
   ASSERT_TRUE(player.problem().empty()) << player.problem();
