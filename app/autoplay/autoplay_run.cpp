@@ -15,7 +15,7 @@ namespace glyph::autoplay {
 namespace {
 
 std::string caption(const LevelRecord& r) {
-  std::string text = "#" + std::to_string(r.shownNumber) + " " + std::string(kindName(r.kind));
+  std::string text = "#" + std::to_string(r.shownNumber) + " " + std::string(kindName(r));
   if (r.outcome != Outcome::Solved) text += r.outcome == Outcome::Failed ? " - failed" : " - not finished";
   return text;
 }
@@ -32,7 +32,7 @@ std::string specialLevelsPlayed(const std::vector<LevelRecord>& records) {
   if (seen.empty()) return "none";
   std::string text;
   for (const LevelRecord* r : seen)
-    text += (text.empty() ? "" : ", ") + std::string(kindName(r->kind)) + " " + std::to_string(r->index);
+    text += (text.empty() ? "" : ", ") + std::string(kindName(*r)) + " " + std::to_string(r->index);
   return text;
 }
 
