@@ -180,14 +180,9 @@ echo "soak: stored: $(tr '\n' ' ' <<<"$got")"
 score=$(value "$got" score)
 ((score == 10 * solved)) || fail "the stored score is $score, not 10 x $solved solved levels"
 (($(value "$got" shown) == 1 + solved)) || fail "the stored shown number is $(value "$got" shown), not 1 + $solved solved levels"
-for key in shown score; do
+for key in shown score iq title; do
   [[ $(value "$got" $key) == "$(value "$expected" $key)" ]] || fail "stored $key $(value "$got" $key), the player expected $(value "$expected" $key)"
 done
-if [[ $(value "$expected" iq-known) == 1 ]]; then
-  for key in iq title; do
-    [[ $(value "$got" $key) == "$(value "$expected" $key)" ]] || fail "stored $key $(value "$got" $key), the player expected $(value "$expected" $key)"
-  done
-fi
 check_ads "$work/long.out" "$long/analytics.jsonl" "$long_record_from" 0 "the long run"
 check_special_entries "$work/long.out" "the long run"
 echo "soak: videos (kind, reported, shown): $(ad_counts "$work/long.out" "$long/analytics.jsonl" "$long_record_from" | paste -sd ' ' | sed 's/ \([a-z]\)/, \1/g'); special levels played: $(sed -n 's/^autoplay: special levels played: //p' "$work/long.out")"
@@ -270,7 +265,7 @@ record_from=$(($(line_count "$kd/analytics.jsonl") + 1))
   { status=$?; tail -20 "$work/after-kills.out"; fail "the run after the kills exited with $status"; }
 expected=$(words "$work/after-kills.out" "autoplay-progress:")
 now=$(stored "$kd") || fail "the stored progress cannot be read: $(tail -3 "$work/print.log")"
-for key in shown score; do
+for key in shown score iq title; do
   [[ $(value "$now" $key) == "$(value "$expected" $key)" ]] ||
     fail "after the kills a clean run stored $key $(value "$now" $key), it expected $(value "$expected" $key)"
 done
