@@ -100,8 +100,8 @@ std::string AutoplayRun::summaryText() const {
   text += line;
   text += "autoplay: special levels played: " + specialLevelsPlayed(records) + "\n";
   const StoredProgress& p = player_.progress().expected();
-  std::snprintf(line, sizeof line, "autoplay-progress: shown=%d score=%d iq=%d title=%d iq-known=%d solved=%d\n",
-                p.shownNumber, p.score, p.iqProgress, p.titleIndex, player_.progress().iqKnown() ? 1 : 0, solved);
+  std::snprintf(line, sizeof line, "autoplay-progress: shown=%d score=%d iq=%d title=%d solved=%d\n", p.shownNumber,
+                p.score, p.iqProgress, p.titleIndex, solved);
   text += line;
   // The lines above are what was played; this says the store did not keep it.
   if (const std::string notKept = engine_.store().progressNotKept(); !notKept.empty())
