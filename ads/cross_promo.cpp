@@ -27,8 +27,8 @@ void CrossPromo::awake() {
   instance_ = weakAs<CrossPromo>();
   auto* os = services().find<eng::OsServices>();
   auto* network = services().find<NetworkUtils>();
-  auto* log = services().find<eng::Log>();
-  if (os && network && log) utils_ = std::make_unique<PromoUtils>(PromoUtils::Dependencies{*os, *network, *log});
+  if (os && network)
+    utils_ = std::make_unique<PromoUtils>(PromoUtils::Dependencies{*os, *network, services().get<eng::Log>()});
   requestAdvertisingIdentifier();
 }
 
@@ -40,8 +40,8 @@ void CrossPromo::onDestroy() {
 
 void CrossPromo::requestAdvertisingIdentifier() {
   auto* os = services().find<eng::OsServices>();
-  eng::Log* log = services().find<eng::Log>();
-  if (!os || !log) return;
+  if (!os) return;
+  eng::Log* log = &services().get<eng::Log>();
   eng::Weak<CrossPromo> self = weakAs<CrossPromo>();
   const bool accepted = os->requestAdvertisingIdentifier([self, log](const eng::AdvertisingIdAnswer& answer) {
     if (answer.trackingEnabled) {
@@ -75,16 +75,14 @@ void CrossPromo::HandleReady(const std::optional<glyph::PromoFile>& promo) {
 bool CrossPromo::loadTemplate() {
   if (popupTemplate) return true;
   if (templateFailed_) return false;
-  auto* resources = services().find<eng::Resources>();
-  auto* registry = services().find<eng::ComponentRegistry>();
-  if (resources && registry) popupTemplate = eng::SceneLoader(*resources, *registry).loadTemplate(kPopupTemplate);
+  popupTemplate = eng::SceneLoader(services().get<eng::Resources>(), services().get<eng::ComponentRegistry>())
+                      .loadTemplate(kPopupTemplate);
   if (popupTemplate && !popupTemplate->get<CrossPromoPanel>()) popupTemplate.reset();
   if (!popupTemplate) {
     // Said once; later shows quietly show nothing.
     templateFailed_ = true;
-    if (eng::Log* log = services().find<eng::Log>())
-      log->error("cross promo: no popup template with a CrossPromoPanel at " + std::string(kPopupTemplate) +
-                 "; the panel is not shown");
+    services().get<eng::Log>().error("cross promo: no popup template with a CrossPromoPanel at " +
+                                     std::string(kPopupTemplate) + "; the panel is not shown");
   }
   return popupTemplate != nullptr;
 }
@@ -129,13 +127,12 @@ void CrossPromo::HandleClick() {
   if (auto* os = services().find<eng::OsServices>()) os->openUrl(PromoUtils::GetStoreUrl(shown, *os));
   if (OnClick) OnClick();
 
-  eng::Log* log = services().find<eng::Log>();
+  eng::Log* log = &services().get<eng::Log>();
   auto report = [log, name = shown.gameName](bool ok) {
-    if (!ok && log) log->error("adtracker notify failed " + name);
+    if (!ok) log->error("adtracker notify failed " + name);
   };
-  auto* routines = services().find<eng::Routines>();
-  if (utils_ && routines) {
-    routines->start(*this, utils_->TrackerNotifyRoutine(shown, std::move(report)));
+  if (utils_) {
+    services().get<eng::Routines>().start(*this, utils_->TrackerNotifyRoutine(shown, std::move(report)));
   } else {
     report(false);
   }

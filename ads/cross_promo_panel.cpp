@@ -29,10 +29,7 @@ void CrossPromoPanel::InstallClick() {
 
 // Real time, as a video plays: it keeps moving while the game's time scale
 // holds the board still.
-double CrossPromoPanel::now() const {
-  const eng::Clock* clock = world() ? services().find<eng::Clock>() : nullptr;
-  return clock ? clock->realTimeSinceStartup() : 0;
-}
+double CrossPromoPanel::now() const { return world() ? services().get<eng::Clock>().realTimeSinceStartup() : 0; }
 
 void CrossPromoPanel::update() {
   if (clip_ && clip_->showAt(now() - startedAt_)) present();

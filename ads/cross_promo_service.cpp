@@ -26,8 +26,7 @@ CrossPromoService& CrossPromoService::Instance(eng::World& world) {
 void CrossPromoService::awake() {
   if (instance_.get()) return;
   instance_ = weakAs<CrossPromoService>();
-  auto* seeds = services().find<eng::RandomSeeds>();
-  random_.seed(seeds ? seeds->next() : std::random_device{}());
+  random_.seed(services().get<eng::RandomSeeds>().next());
   loadCatalogue();
 }
 
@@ -36,17 +35,15 @@ void CrossPromoService::onDestroy() {
 }
 
 void CrossPromoService::loadCatalogue() {
-  auto* resources = services().find<eng::Resources>();
-  eng::Log* log = services().find<eng::Log>();
-  if (!resources || !log) return;
-  std::optional<nlohmann::json> document = resources->json(kCatalogue);
+  eng::Log& log = services().get<eng::Log>();
+  std::optional<nlohmann::json> document = services().get<eng::Resources>().json(kCatalogue);
   if (!document) return;  // the resources said why
   std::optional<std::vector<PromoFile>> promos =
-      PromoFile::ListFromJson(*document, std::string(kCatalogue) + ".json", *log);
+      PromoFile::ListFromJson(*document, std::string(kCatalogue) + ".json", log);
   if (!promos) return;
   if (auto* os = services().find<eng::OsServices>()) RemoveOwnPackage(*promos, os->packageIdentifier());
   setPromos(std::move(*promos));
-  if (Promos.empty()) log->warning("cross promo: the catalogue has nothing to promote");
+  if (Promos.empty()) log.warning("cross promo: the catalogue has nothing to promote");
 }
 
 void CrossPromoService::setPromos(std::vector<PromoFile> promos) {
@@ -99,12 +96,8 @@ void CrossPromoService::LoadNext() {
 eng::VideoDecoder* CrossPromoService::decoder() {
   if (!world()) return nullptr;
   if (auto* shared = services().find<eng::VideoDecoder>()) return shared;
-  if (!decoder_) {
-    auto* resources = services().find<eng::Resources>();
-    eng::Log* log = services().find<eng::Log>();
-    if (!resources || !log) return nullptr;
-    decoder_ = std::make_unique<eng::VideoDecoder>(*resources, *log);
-  }
+  if (!decoder_)
+    decoder_ = std::make_unique<eng::VideoDecoder>(services().get<eng::Resources>(), services().get<eng::Log>());
   return decoder_.get();
 }
 

@@ -22,7 +22,7 @@ std::vector<std::string> readTestDevices() {
   std::vector<std::string> ids;
   eng::SceneObject* root = ADUtil::rootObj();
   eng::World* world = root ? root->world() : nullptr;
-  const eng::Resources* resources = world ? world->services().find<eng::Resources>() : nullptr;
+  const eng::Resources* resources = world ? &world->services().get<eng::Resources>() : nullptr;
   const std::optional<std::string> text =
       resources ? resources->text(GgoAdBroker::kTestDevicesResource) : std::optional<std::string>{};
   if (!text) return ids;

@@ -17,14 +17,9 @@ ABTestUtils::Variant ABTestUtils::LoadOrAssign(eng::KeyValueStore& store, std::m
 }
 
 void ABTestUtils::start() {
-  eng::KeyValueStore* store = services().find<eng::KeyValueStore>();
-  if (!store) {
-    if (eng::Log* log = services().find<eng::Log>()) log->error("ab test: no store; the group stays A for this run");
-    return;
-  }
   std::random_device seed;
   std::mt19937 random(seed());
-  variant = LoadOrAssign(*store, random);
+  variant = LoadOrAssign(services().get<eng::KeyValueStore>(), random);
 }
 
 }  // namespace glyph

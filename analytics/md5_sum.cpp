@@ -1,28 +1,19 @@
 #include "analytics/md5_sum.h"
 
-#include <openssl/evp.h>
+#include <md5.h>
 
-#include <memory>
+#include <cstdint>
 
 namespace glyph {
 
 std::string Md5Sum(std::string_view text) {
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
-      EVP_DigestUpdate(context.get(), text.data(), text.size()) != 1 ||
-      EVP_DigestFinal_ex(context.get(), digest, &size) != 1) {
-    return {};
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(2 * size);
-  for (unsigned int i = 0; i < size; ++i) {
-    out.push_back(kHex[digest[i] >> 4]);
-    out.push_back(kHex[digest[i] & 0x0F]);
-  }
-  return out;
+  // The small BSD digest library, which the graphics library's own
+  // dependencies already bring into the process, rather than the big crypto
+  // library: linked, that one is mapped and resolved before the first frame
+  // and sets itself up on first use, for one digest.
+  char hex[MD5_DIGEST_STRING_LENGTH];
+  MD5Data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), hex);
+  return hex;
 }
 
 }  // namespace glyph

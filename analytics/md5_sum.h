@@ -8,7 +8,6 @@
 
 namespace glyph {
 
-// Empty only when the crypto library itself fails, which no input causes.
 std::string Md5Sum(std::string_view text);
 
 }  // namespace glyph

@@ -15,7 +15,6 @@
 #include "platform/sim/analytics_service.h"
 #include "platform/sim/social_service.h"
 #include "platform/store/key_value_store.h"
-#include "platform/store/memory_store.h"
 #include "platform/store/settings.h"
 #include "platform/time/clock.h"
 
@@ -73,20 +72,17 @@ void StatisticsController::awake() {
   instance_ = weakAs<StatisticsController>();
   eng::World& w = *world();
   eng::Services& s = w.services();
-  log_ = s.find<eng::Log>();
-  store_ = s.find<eng::KeyValueStore>();
-  settings_ = s.find<eng::Settings>();
-  frameClock_ = s.find<eng::Clock>();
+  log_ = &s.get<eng::Log>();
+  store_ = &s.get<eng::KeyValueStore>();
+  frameClock_ = &s.get<eng::Clock>();
+  const eng::Settings& settings = s.get<eng::Settings>();
   os_ = s.find<eng::OsServices>();
   social_ = s.find<eng::SocialService>();
   eventClock_ = s.find<EventClock>();
   tiktok_ = s.find<TiktokBusiness>();
   network_ = s.find<NetworkUtils>();
-  if (!store_) warning("no persistent store: the event log's counters last for this run only");
-  if (settings_) {
-    if (appIdAndroid.empty()) appIdAndroid = settings_->getString(kSettingTrackerAppIdAndroid);
-    if (appIdIOS.empty()) appIdIOS = settings_->getString(kSettingTrackerAppIdIos);
-  }
+  if (appIdAndroid.empty()) appIdAndroid = settings.getString(kSettingTrackerAppIdAndroid);
+  if (appIdIOS.empty()) appIdIOS = settings.getString(kSettingTrackerAppIdIos);
 
   LogPolicy policy([this] { return countryCode(); });
   firebase_ = std::make_unique<FirebaseManager>(s.find<eng::AnalyticsService>(), log_, std::move(policy));
@@ -124,13 +120,12 @@ void StatisticsController::initTiktok() {
   auto* tiktok = s.find<TiktokBusiness>();
   if (!tiktok) return;
   auto* os = s.find<eng::OsServices>();
-  auto* settings = s.find<eng::Settings>();
   tiktok->Configuration()
       .setAppId(os ? os->packageIdentifier() : std::string())
-      .setBussinessId(settings ? settings->getString(kSettingTiktokAppId) : std::string());
-  eng::Log* log = s.find<eng::Log>();
+      .setBussinessId(s.get<eng::Settings>().getString(kSettingTiktokAppId));
+  eng::Log* log = &s.get<eng::Log>();
   tiktok->InitializeSDK([log](bool success, const std::string& message) {
-    if (log) log->info(std::string("tiktok init with ") + (success ? "True" : "False") + " msg :" + message);
+    log->info(std::string("tiktok init with ") + (success ? "True" : "False") + " msg :" + message);
   });
 }
 
@@ -167,7 +162,7 @@ void StatisticsController::InitCallback() {
 void StatisticsController::OnHideGame(bool isGameShown) {
   // The social service covers the game now and then (log-in, sharing): the
   // game stands still meanwhile.
-  if (frameClock_) frameClock_->setTimeScale(isGameShown ? 1.0f : 0.0f);
+  frameClock_->setTimeScale(isGameShown ? 1.0f : 0.0f);
 }
 
 void StatisticsController::OnDeepLinkCallback(const eng::AppLink& link) { ParseFBDeepLink(link.targetUrl); }
@@ -198,7 +193,7 @@ void StatisticsController::Attribution(const std::map<std::string, std::string>&
   firebase_->SetUserProperty("utm_campaign", campaign->second);
   firebase_->SetUserProperty("utm_source", source->second);
   firebase_->SetUserProperty("utm_medium", medium->second);
-  const float delay = frameClock_ ? static_cast<float>(frameClock_->realTimeSinceStartup()) : 0.0f;
+  const float delay = static_cast<float>(frameClock_->realTimeSinceStartup());
   firebase_->LogEvent(
       "custom_attribution_confirm",
       EventParams{
@@ -360,26 +355,15 @@ void StatisticsController::LogAdNetstate(std::string_view state, double delay) {
 
 const EventClock& StatisticsController::clock() const { return eventClock_ ? *eventClock_ : systemClock_; }
 
-eng::KeyValueStore& StatisticsController::store() {
-  if (store_) return *store_;
-  if (!fallbackStore_) fallbackStore_ = std::make_unique<eng::MemoryStore>();
-  return *fallbackStore_;
-}
+eng::KeyValueStore& StatisticsController::store() { return *store_; }
 
-void StatisticsController::info(std::string_view text) const {
-  if (log_) log_->info(text);
-}
+void StatisticsController::info(std::string_view text) const { log_->info(text); }
 
-void StatisticsController::warning(std::string_view text) const {
-  if (log_) log_->warning(text);
-}
+void StatisticsController::warning(std::string_view text) const { log_->warning(text); }
 
 std::string StatisticsController::countryCode() const {
   if (!os_) return "";
-  if (log_) return ISOLanguageCode::GetCountryCode(*os_, *log_);
-  eng::Log quiet;
-  quiet.setEchoToStderr(false);
-  return ISOLanguageCode::GetCountryCode(*os_, quiet);
+  return ISOLanguageCode::GetCountryCode(*os_, *log_);
 }
 
 }  // namespace glyph

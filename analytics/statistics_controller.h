@@ -8,11 +8,12 @@
 //
 // One component for the whole run, placed with the first scene and kept
 // across scenes; Instance() is the first one that woke up. It finds its
-// collaborators in the world's services when it wakes up: eng::Log,
-// eng::KeyValueStore, eng::Settings, eng::Clock, eng::OsServices,
-// eng::AnalyticsService, eng::SocialService, glyph::TiktokBusiness, glyph::NetworkUtils, and an
-// EventClock when the wall clock or time zone is to be replaced (tests).
-// A missing one only switches off what needs it.
+// collaborators in the world's services when it wakes up: the engine's own
+// eng::Log, eng::KeyValueStore, eng::Settings and eng::Clock, which are
+// always there, and eng::OsServices, eng::AnalyticsService,
+// eng::SocialService, glyph::TiktokBusiness, glyph::NetworkUtils, and an
+// EventClock when the wall clock or time zone is to be replaced (tests),
+// which may be missing: a missing one only switches off what needs it.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,7 @@ namespace eng {
 class Clock;
 class KeyValueStore;
 class Log;
-class MemoryStore;
 class OsServices;
-class Settings;
 class SocialService;
 struct AppLink;
 }  // namespace eng
@@ -122,10 +121,10 @@ class StatisticsController : public eng::ComponentOf<StatisticsController> {
   UAC25Record uac25Record_;
   std::string adLibraryVersion_;
 
-  // Collaborators found in the world when waking up; not owned.
+  // Collaborators found in the world when waking up; not owned. The
+  // engine's own (log, store, frame clock) are set from then on.
   eng::Log* log_ = nullptr;
   eng::KeyValueStore* store_ = nullptr;
-  eng::Settings* settings_ = nullptr;
   eng::Clock* frameClock_ = nullptr;
   eng::OsServices* os_ = nullptr;
   eng::SocialService* social_ = nullptr;
@@ -133,8 +132,6 @@ class StatisticsController : public eng::ComponentOf<StatisticsController> {
   NetworkUtils* network_ = nullptr;
   const EventClock* eventClock_ = nullptr;
   EventClock systemClock_;
-  // Stands in for a missing store, so that a world without one still runs.
-  std::unique_ptr<eng::MemoryStore> fallbackStore_;
 
   inline static eng::Weak<StatisticsController> instance_;
 };

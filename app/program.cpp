@@ -189,7 +189,7 @@ FrameLoopResult runFrames(const FrameLoopParts& parts) {
   FramePacer pacer(window ? window->refreshRate() : 60, window ? window->vsync() : false);
   FrameLoopResult result;
   auto writeShot = [&](const std::filesystem::path& path) {
-    if (eng::savePng(target.capture(), path, log, eng::PngPacking::Fast))
+    if (eng::saveFramePng(target, path, log, eng::PngPacking::Fast))
       ++result.shotsWritten;
     else
       result.shotFailed = true;

@@ -284,7 +284,7 @@ void GameManager::requestRating() {
 
 void GameManager::RatingCallBack(eng::ReviewAnswer action) {
   eng::OsServices* os = world() ? services().find<eng::OsServices>() : nullptr;
-  const eng::Settings* settings = world() ? services().find<eng::Settings>() : nullptr;
+  const eng::Settings* settings = world() ? &services().get<eng::Settings>() : nullptr;
   switch (action) {
     case eng::ReviewAnswer::Rate: {
       if (os && settings) {

@@ -12,8 +12,6 @@ std::uint32_t clockSeed() {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) ^ (static_cast<std::uint64_t>(ticks) >> 32));
 }
 
-void seedFromWorld(GameRng& rng, const eng::Services& services) {
-  if (auto* seeds = services.find<eng::RandomSeeds>()) rng.seed(seeds->next());
-}
+void seedFromWorld(GameRng& rng, const eng::Services& services) { rng.seed(services.get<eng::RandomSeeds>().next()); }
 
 }  // namespace glyph

@@ -16,7 +16,7 @@ namespace glyph {
 using GameRng = std::mt19937;
 
 std::uint32_t clockSeed();
-// Leaves rng as it is when the world offers no RandomSeeds.
+// From the world's RandomSeeds, which the engine always provides.
 void seedFromWorld(GameRng& rng, const eng::Services& services);
 
 }  // namespace glyph

@@ -113,6 +113,10 @@ void Level::tutorByHint(std::string_view key, const std::function<void()>& hint)
 
 eng::Tweens* Level::fingerTweens() const { return finger && world() ? &services().get<eng::Tweens>() : nullptr; }
 
+bool Level::moving(const eng::SceneObject& target) const {
+  return world() && services().get<eng::Tweens>().running(target);
+}
+
 eng::KeyValueStore* Level::store() const { return world() ? &services().get<eng::KeyValueStore>() : nullptr; }
 
 }  // namespace glyph

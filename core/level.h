@@ -14,6 +14,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/board_view.h"
 #include "core/game_rng.h"
 #include "core/shuffle.h"
 #include "platform/scene/component.h"
@@ -56,6 +57,10 @@ class Level : public eng::Component {
   // reaches OnHintVideoClose once; otherwise nothing happens.
   void OnHint();
 
+  // What a player sees of the board now. A level type that offers none
+  // leaves the kind empty.
+  virtual BoardView board() const { return {}; }
+
   // Permutes the list in place from this level's generator, so the shuffles
   // of one level draw from one stream.
   template <class List>
@@ -92,6 +97,9 @@ class Level : public eng::Component {
   // The tweens the finger's demonstrations run on; null without a finger or
   // outside a world, when there is nothing to demonstrate with.
   eng::Tweens* fingerTweens() const;
+  // Whether a tween is still carrying the object somewhere, for the board
+  // view.
+  bool moving(const eng::SceneObject& object) const;
 
   void awake() override;
 

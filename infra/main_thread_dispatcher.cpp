@@ -51,13 +51,7 @@ std::size_t MainThreadDispatcher::pendingCount() {
 
 void MainThreadDispatcher::Enqueue(Action action) {
   auto shared = std::make_shared<Action>(std::move(action));
-  push([shared](MainThreadDispatcher& d) {
-    if (d.routines()) {
-      d.startRoutine(d.ActionWrapper(std::move(*shared)));
-    } else {
-      d.runAction(*shared);  // without a scheduler the action still runs, only the frame's pause is lost
-    }
-  });
+  push([shared](MainThreadDispatcher& d) { d.startRoutine(d.ActionWrapper(std::move(*shared))); });
 }
 
 void MainThreadDispatcher::Enqueue(eng::Routine routine) {
@@ -117,7 +111,7 @@ void MainThreadDispatcher::runAction(const Action& action) {
     if (action) action();
   } catch (...) {
     actionFailed_ = true;
-    if (eng::Log* l = log()) l->error("a queued action failed: " + eng::exceptionText(std::current_exception()));
+    log().error("a queued action failed: " + eng::exceptionText(std::current_exception()));
   }
 }
 
@@ -133,19 +127,10 @@ void MainThreadDispatcher::startAfter(float delaySeconds, std::function<void()> 
   }(delaySeconds, std::move(then)));
 }
 
-void MainThreadDispatcher::startRoutine(eng::Routine routine) {
-  eng::Routines* r = routines();
-  if (!r) {
-    if (eng::Log* l = log()) l->error("the main-thread dispatcher has no routine scheduler; work dropped");
-    return;
-  }
-  r->start(*this, std::move(routine));
-}
+void MainThreadDispatcher::startRoutine(eng::Routine routine) { routines().start(*this, std::move(routine)); }
 
-eng::Routines* MainThreadDispatcher::routines() const {
-  return world() ? world()->services().find<eng::Routines>() : nullptr;
-}
+eng::Routines& MainThreadDispatcher::routines() const { return services().get<eng::Routines>(); }
 
-eng::Log* MainThreadDispatcher::log() const { return world() ? world()->services().find<eng::Log>() : nullptr; }
+eng::Log& MainThreadDispatcher::log() const { return services().get<eng::Log>(); }
 
 }  // namespace glyph

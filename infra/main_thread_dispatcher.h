@@ -93,8 +93,9 @@ class MainThreadDispatcher : public eng::ComponentOf<MainThreadDispatcher> {
   void startRoutine(eng::Routine routine);
   template <class F>
   void startBody(std::shared_ptr<F> kept);
-  eng::Routines* routines() const;
-  eng::Log* log() const;
+  // Engine services the dispatcher cannot be without; it only runs in a world.
+  eng::Routines& routines() const;
+  eng::Log& log() const;
 
   bool actionFailed_ = false;
 
@@ -105,11 +106,7 @@ class MainThreadDispatcher : public eng::ComponentOf<MainThreadDispatcher> {
 
 template <class F>
 void MainThreadDispatcher::startBody(std::shared_ptr<F> kept) {
-  if (eng::Routines* r = routines()) {
-    r->start(*this, [kept]() { return (*kept)(); });
-  } else {
-    startRoutine(eng::Routine());  // reports the missing scheduler
-  }
+  routines().start(*this, [kept]() { return (*kept)(); });
 }
 
 }  // namespace glyph

@@ -100,11 +100,11 @@ class SingletonComponent : public eng::ComponentOf<T> {
   void trace(std::string_view message) const {
     if (!PrintTrace) return;
     eng::World* w = this->world();
-    eng::Log* log = w ? w->services().template find<eng::Log>() : nullptr;
-    if (!log) return;
+    if (!w) return;
     std::string type = typeNameOf<T>();
     for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    log->info("<b>[" + std::to_string(w->frameCount()) + "][" + type + "] " + std::string(message) + " </b>");
+    w->services().template get<eng::Log>().info("<b>[" + std::to_string(w->frameCount()) + "][" + type + "] " +
+                                                std::string(message) + " </b>");
   }
 
   // Only a root object can be kept across scenes; a nested instance lives

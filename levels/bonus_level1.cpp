@@ -134,6 +134,36 @@ void BonusLevel1::release() {
   touchDown = false;
 }
 
+BoardView BonusLevel1::board() const {
+  BoardView view;
+  view.kind = "gap-filling";
+  view.play = BoardPlay::Drop;
+  view.done = std::max(currGroupId, 0);
+  view.total = static_cast<int>(Group.size());
+  view.busy = success || stripChanging_;
+  if (pads.size() < static_cast<std::size_t>(kPadCount) || !pads.back()) return view;
+  // The strip is still fading while any pad's picture is not fully there.
+  for (const TileDesp* pad : pads) {
+    const eng::SpriteView* picture = pad ? pictureOf(*pad) : nullptr;
+    if (picture && picture->color.a <= 0.99f) view.busy = true;
+    if (pad && moving(pad->object())) view.busy = true;
+  }
+  const TileDesp& gap = *pads.back();
+  BoardPiece& target = view.pieces.emplace_back(boardPiece(gap, BoardPiece::Role::Target));
+  target.touch = gap.object().worldPosition().xy();
+  target.shown = true;
+  // An answer whose picture has faded out is not there to be taken.
+  for (const TileDesp* answer : lacks)
+    if (answer) {
+      BoardPiece& piece = view.pieces.emplace_back(boardPiece(*answer, BoardPiece::Role::Piece));
+      const eng::SpriteView* picture = pictureOf(*answer);
+      piece.shown = piece.shown && picture && picture->visible() && picture->color.a > 0.99f;
+      piece.moving = moving(answer->object());
+      view.busy = view.busy || piece.moving;
+    }
+  return view;
+}
+
 bool BonusLevel1::holdTileCanPlace(TileDesp& holdtile) {
   if (pads.size() <= kGapPad || holdtile.CorrectId != pads[kGapPad]->CorrectId) return false;
   eng::SceneObject* padStrip = strip();

@@ -46,12 +46,6 @@ class BonusLevel1 : public eng::ComponentOf<BonusLevel1, Level> {
   // to 2, sprite 3 is the answer that fills the gap.
   std::vector<SpriteContainer> Group;
 
-  // --- run-time ---
-  std::vector<TileDesp*> pads;   // children 0 to 3 of "pad"; not owned
-  std::vector<TileDesp*> lacks;  // the answers in displayed order; made by Init
-  TileDesp* currHitTile = nullptr;
-  int currGroupId = 0;  // the group being played; rises at the release of its answer
-
   void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void CheckInput() override;
   void OnHintVideoClose(bool result) override;
@@ -80,6 +74,15 @@ class BonusLevel1 : public eng::ComponentOf<BonusLevel1, Level> {
   // apart, centred on x = 0.
   static float answerColumnX(std::size_t index, std::size_t count);
 
+  BoardView board() const override;
+
+  // --- the run, read-only ---
+  // Children 0 to 3 of "pad"; the last is the gap.
+  const std::vector<TileDesp*>& padTiles() const { return pads; }
+  const std::vector<TileDesp*>& answers() const { return lacks; }
+  const TileDesp* heldAnswer() const { return currHitTile; }
+  int group() const { return currGroupId; }
+
  private:
   void fillPads(int group);
   void pickUp(TileDesp& tile);
@@ -92,6 +95,12 @@ class BonusLevel1 : public eng::ComponentOf<BonusLevel1, Level> {
   void logError(const std::string& text) const;
 
   bool stripChanging_ = false;
+
+  // --- the run ---
+  std::vector<TileDesp*> pads;   // children 0 to 3 of "pad"; not owned
+  std::vector<TileDesp*> lacks;  // the answers in displayed order; made by Init
+  TileDesp* currHitTile = nullptr;
+  int currGroupId = 0;  // the group being played; rises at the release of its answer
 };
 
 }  // namespace glyph

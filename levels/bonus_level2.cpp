@@ -1,6 +1,7 @@
 #include "levels/bonus_level2.h"
 
 #include <string>
+#include <utility>
 
 #include "core/game_constant.h"
 #include "core/game_manager.h"
@@ -176,6 +177,38 @@ bool BonusLevel2::canPlace(TileDesp& holdTile) {
   auto* areaBox = area ? area->get<eng::Shape>() : nullptr;
   const auto tileBox = boxOf(holdTile);
   return areaBox && tileBox && areaBox->worldBounds().intersects(*tileBox);
+}
+
+BoardView BonusLevel2::board() const {
+  BoardView view;
+  view.kind = "two-area";
+  view.play = BoardPlay::Drop;
+  view.busy = success;
+  // Each area takes the pictures of its category anywhere on its box.
+  const std::pair<const eng::SceneObject*, int> areas[] = {{are1, 0}, {are2, 1}};
+  for (const auto& [area, category] : areas) {
+    if (!area) continue;
+    BoardPiece& target = view.pieces.emplace_back();
+    target.role = BoardPiece::Role::Target;
+    target.match = category;
+    const eng::Vec2 at = area->worldPosition().xy();
+    const auto* zone = area->get<eng::Shape>();
+    target.box = zone ? zone->worldBounds() : eng::Bounds{at, at};
+    target.touch = zone ? target.box.center() : at;
+    target.shown = area->activeInTree();
+  }
+  // Only the picture offered now can be taken.
+  if (const TileDesp* waiting = currWaitTile; waiting && waiting->object().activeInTree() && touchable(*waiting)) {
+    BoardPiece& piece = view.pieces.emplace_back(boardPiece(*waiting, BoardPiece::Role::Piece));
+    piece.match = belongsToSecondArea(waiting->CorrectId) ? 1 : 0;
+    piece.moving = moving(waiting->object());
+  }
+  for (const TileDesp* tile : allTiles)
+    if (tile && moving(tile->object())) view.busy = true;
+  constexpr std::size_t kExamples = 2;
+  view.done = are1FillNum + are2FillNum;
+  view.total = allTiles.size() > kExamples ? static_cast<int>(allTiles.size() - kExamples) : 0;
+  return view;
 }
 
 bool BonusLevel2::checkSuccess() const {

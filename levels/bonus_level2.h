@@ -37,19 +37,6 @@ class BonusLevel2 : public eng::ComponentOf<BonusLevel2, Level> {
   // picture of each is its area's example.
   std::vector<SpriteContainer> Group;
 
-  // --- run-time; the scene objects are children of the level, found at the first Init ---
-  TileDesp* tilePref = nullptr;          // "tile", hidden, so copies start hidden
-  eng::SceneObject* are1 = nullptr;      // "are1", its box is the first area's drop zone
-  eng::SceneObject* are2 = nullptr;      // "are2"
-  eng::SceneObject* waitZone = nullptr;  // "wait zone"
-  TileDesp* currHoldTile = nullptr;      // the picture being dragged
-  TileDesp* currWaitTile = nullptr;      // the picture offered now
-  std::vector<TileDesp*> are1Tiles;      // first category in authored order; [0] the example
-  std::vector<TileDesp*> are2Tiles;      // second category
-  std::vector<TileDesp*> allTiles;       // both, shuffled: the order pictures are offered in
-  int are1FillNum = 0;                   // sorted into each area, the example not counted
-  int are2FillNum = 0;
-
   void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void CheckInput() override;
   void OnHintVideoClose(bool result) override;
@@ -75,6 +62,22 @@ class BonusLevel2 : public eng::ComponentOf<BonusLevel2, Level> {
   // Where slot k of the area lies in the world.
   eng::Vec3 slotPosition(const eng::SceneObject& area, int k) const;
 
+  BoardView board() const override;
+
+  // --- the run, read-only ---
+  const eng::SceneObject* firstArea() const { return are1; }
+  const eng::SceneObject* secondArea() const { return are2; }
+  const eng::SceneObject* waitingZone() const { return waitZone; }
+  const TileDesp* heldPicture() const { return currHoldTile; }
+  const TileDesp* waitingPicture() const { return currWaitTile; }
+  const std::vector<TileDesp*>& firstAreaPictures() const { return are1Tiles; }
+  const std::vector<TileDesp*>& secondAreaPictures() const { return are2Tiles; }
+  // Both categories, in the order the pictures are offered.
+  const std::vector<TileDesp*>& offerOrder() const { return allTiles; }
+  // Pictures sorted into each area, the examples not counted.
+  int sortedIntoFirst() const { return are1FillNum; }
+  int sortedIntoSecond() const { return are2FillNum; }
+
  private:
   void resolveSceneObjects();
   void pickUp(TileDesp& tile);
@@ -90,6 +93,19 @@ class BonusLevel2 : public eng::ComponentOf<BonusLevel2, Level> {
   void logError(const std::string& text) const;
 
   std::vector<eng::Tween> sortedFlights_;
+
+  // --- the run; the scene objects are children of the level, found at the first Init ---
+  TileDesp* tilePref = nullptr;          // "tile", hidden, so copies start hidden
+  eng::SceneObject* are1 = nullptr;      // "are1", its box is the first area's drop zone
+  eng::SceneObject* are2 = nullptr;      // "are2"
+  eng::SceneObject* waitZone = nullptr;  // "wait zone"
+  TileDesp* currHoldTile = nullptr;      // the picture being dragged
+  TileDesp* currWaitTile = nullptr;      // the picture offered now
+  std::vector<TileDesp*> are1Tiles;      // first category in authored order; [0] the example
+  std::vector<TileDesp*> are2Tiles;      // second category
+  std::vector<TileDesp*> allTiles;       // both, shuffled: the order pictures are offered in
+  int are1FillNum = 0;                   // sorted into each area, the example not counted
+  int are2FillNum = 0;
 };
 
 }  // namespace glyph

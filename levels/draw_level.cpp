@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "levels/board_pointer.h"
 #include "levels/finger_loops.h"
+#include "levels/tap_points.h"
 #include "platform/gfx/sprite_view.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
@@ -22,6 +23,33 @@ eng::Vec3 DrawLevel::tapPoint(const eng::SceneObject& part) {
   if (const auto* region = part.get<eng::PolygonShape>()) return eng::Vec3{region->worldBounds().center(), 0};
   const eng::Vec3 p = part.worldPosition();
   return {p.x, p.y, 0};
+}
+
+BoardView DrawLevel::board() const {
+  BoardView view;
+  view.kind = "tap";
+  view.play = BoardPlay::Tap;
+  view.busy = success;
+  const TapPoints points = tapPoints(object());
+  view.blank = points.blank;
+  std::size_t i = 0;
+  object().forEachChild([&](const eng::SceneObject& part) {
+    BoardPiece& piece = view.pieces.emplace_back();
+    piece.role = BoardPiece::Role::Part;
+    const eng::Vec2 at = part.worldPosition().xy();
+    const auto* region = part.get<eng::PolygonShape>();
+    piece.box = region ? region->worldBounds() : eng::Bounds{at, at};
+    piece.done = part.destroyed() || isDrawn(part);
+    const std::optional<eng::Vec2> inside = i < points.parts.size() ? points.parts[i] : std::nullopt;
+    piece.touchable = inside.has_value();
+    piece.touch = inside.value_or(at);
+    piece.moving = moving(part);
+    view.busy = view.busy || piece.moving;
+    if (piece.done) ++view.done;
+    ++i;
+  });
+  view.total = static_cast<int>(view.pieces.size());
+  return view;
 }
 
 void DrawLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* newFinger) {

@@ -27,6 +27,7 @@ class DrawLevel : public eng::ComponentOf<DrawLevel, Level> {
   void CheckInput() override;
   void OnHintVideoClose(bool result) override;
   void DoTutor() override;
+  BoardView board() const override;
 
   // Whether every part is drawn.
   bool checkSuccess() const;

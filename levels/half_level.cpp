@@ -210,6 +210,28 @@ void HalfLevel::sendBack(TileDesp& held) {
 
 // --- outcome ---
 
+BoardView HalfLevel::board() const {
+  BoardView view;
+  view.kind = "half";
+  view.play = BoardPlay::Drop;
+  view.busy = success;
+  // A completed picture's box is switched off: it waits for no half.
+  for (const TileDesp* up : upHalfs)
+    if (up) {
+      BoardPiece& target = view.pieces.emplace_back(boardPiece(*up, BoardPiece::Role::Target));
+      target.done = !target.touchable;
+    }
+  for (const TileDesp* down : downHalfs)
+    if (down) {
+      BoardPiece& piece = view.pieces.emplace_back(boardPiece(*down, BoardPiece::Role::Piece));
+      piece.moving = moving(down->object());
+      view.busy = view.busy || piece.moving;
+    }
+  view.done = static_cast<int>(completion.size());
+  view.total = static_cast<int>(upHalfs.size());
+  return view;
+}
+
 void HalfLevel::checkSuccess() {
   if (success || static_cast<int>(completion.size()) < pairCount()) return;
   success = true;

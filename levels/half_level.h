@@ -38,15 +38,6 @@ class HalfLevel : public eng::ComponentOf<HalfLevel, Level> {
   // Entry k: the complete picture shown once pair k is joined.
   std::vector<eng::Sprite> Completions;
 
-  // --- run-time ---
-  std::vector<TileDesp*> upHalfs;     // in authored order
-  std::vector<TileDesp*> downHalfs;   // in displayed order: index = slot
-  std::vector<TileDesp*> completion;  // lower halves placed correctly
-  std::vector<eng::SceneObject*> slots;
-  TileDesp* tilePref = nullptr;          // the child "tile", found at the first Init
-  eng::SceneObject* slotPref = nullptr;  // the child "slot", found at the first Init
-  TileDesp* currHoldTile = nullptr;      // the lower half being dragged
-
   void OnHintVideoClose(bool result) override;
   void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void DoTutor() override;
@@ -70,6 +61,17 @@ class HalfLevel : public eng::ComponentOf<HalfLevel, Level> {
   // The number of pairs: the length of Group entry 0.
   int pairCount() const;
 
+  BoardView board() const override;
+
+  // --- the run, read-only ---
+  const std::vector<TileDesp*>& upperHalves() const { return upHalfs; }
+  const std::vector<TileDesp*>& lowerHalves() const { return downHalfs; }
+  const std::vector<TileDesp*>& completed() const { return completion; }
+  const std::vector<eng::SceneObject*>& slotMarkers() const { return slots; }
+  const TileDesp* heldHalf() const { return currHoldTile; }
+  const TileDesp* tileTemplate() const { return tilePref; }
+  const eng::SceneObject* slotTemplate() const { return slotPref; }
+
  private:
   void layOut();
   void pickUp(eng::Vec2 pointer);
@@ -77,6 +79,15 @@ class HalfLevel : public eng::ComponentOf<HalfLevel, Level> {
   void join(TileDesp& held, TileDesp& upper);
   void sendBack(TileDesp& held);
   eng::Vec3 slotPosition(int index, float height) const;
+
+  // --- the run ---
+  std::vector<TileDesp*> upHalfs;     // in authored order
+  std::vector<TileDesp*> downHalfs;   // in displayed order: index = slot
+  std::vector<TileDesp*> completion;  // lower halves placed correctly
+  std::vector<eng::SceneObject*> slots;
+  TileDesp* tilePref = nullptr;          // the child "tile", found at the first Init
+  eng::SceneObject* slotPref = nullptr;  // the child "slot", found at the first Init
+  TileDesp* currHoldTile = nullptr;      // the lower half being dragged
 };
 
 }  // namespace glyph

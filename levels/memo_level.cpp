@@ -24,6 +24,27 @@ MemoLevel::MemoLevel(const MemoLevel& other) : ComponentOf(other), array(other.a
 
 bool MemoLevel::inPlay(const TileDesp& card) { return card.object().activeFlag(); }
 
+BoardView MemoLevel::board() const {
+  BoardView view;
+  view.kind = "memory";
+  view.play = BoardPlay::Flip;
+  // While a pair is on show the board takes no card.
+  view.busy = success || pairWait_.isActive();
+  for (const TileDesp* card : allTiles) {
+    if (!card) continue;
+    BoardPiece& piece = view.pieces.emplace_back(boardPiece(*card, BoardPiece::Role::Card));
+    const eng::SpriteView* picture = pictureOf(*card);
+    piece.faceUp = picture && picture->order == kUncoveredOrder;
+    if (!piece.faceUp) piece.match.reset();
+    piece.done = !inPlay(*card);
+    piece.moving = moving(card->object());
+    view.busy = view.busy || piece.moving;
+    if (piece.done) ++view.done;
+  }
+  view.total = static_cast<int>(view.pieces.size());
+  return view;
+}
+
 // --- start ---
 
 void MemoLevel::Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* newFinger) {

@@ -41,13 +41,6 @@ class MemoLevel : public eng::ComponentOf<MemoLevel, Level> {
   std::vector<eng::Sprite> array;             // the three pictures dealt over the cards
   std::string fieldName = kDefaultFieldName;  // the playfield among the fields
 
-  // --- run-time ---
-  TileDesp* lastSelectTile = nullptr;        // the first card of the pair being turned
-  std::vector<TileDesp*> currSelectResults;  // distinct cards of this pair; 2 locks input
-  FieldController* currField = nullptr;
-  std::vector<TileDesp*> allTiles;  // every card, in dealt order
-  bool hintClick = false;           // a bought hint guides until the next pair is found
-
   void OnHintVideoClose(bool result) override;
   void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void DoTutor() override;
@@ -69,6 +62,15 @@ class MemoLevel : public eng::ComponentOf<MemoLevel, Level> {
   // A card is in play until its pair is found.
   static bool inPlay(const TileDesp& card);
 
+  BoardView board() const override;
+
+  // --- the run, read-only ---
+  const std::vector<TileDesp*>& cards() const { return allTiles; }
+  const FieldController* field() const { return currField; }
+  // The distinct cards of the pair being turned.
+  const std::vector<TileDesp*>& turned() const { return currSelectResults; }
+  bool guidedByHint() const { return hintClick; }
+
  private:
   void uncover(TileDesp& card, bool open);
   // Locks both cards open and, after the wait, runs `then`.
@@ -77,6 +79,13 @@ class MemoLevel : public eng::ComponentOf<MemoLevel, Level> {
   void coverPair(TileDesp& curr, TileDesp& last);
 
   eng::Sequence pairWait_;  // the wait of the pair on show, if any
+
+  // --- the run ---
+  TileDesp* lastSelectTile = nullptr;        // the first card of the pair being turned
+  std::vector<TileDesp*> currSelectResults;  // distinct cards of this pair; 2 locks input
+  FieldController* currField = nullptr;
+  std::vector<TileDesp*> allTiles;  // every card, in dealt order
+  bool hintClick = false;           // a bought hint guides until the next pair is found
 };
 
 }  // namespace glyph

@@ -1,12 +1,15 @@
 #include "levels/normallevel_manager.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/game_constant.h"
 #include "core/game_manager.h"
 #include "core/game_rng.h"
 #include "levels/board_pointer.h"
+#include "levels/tile_parts.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
@@ -144,6 +147,38 @@ void NormallevelManager::onDestroy() {
 }
 
 eng::Log* NormallevelManager::log() const { return world() ? services().find<eng::Log>() : nullptr; }
+
+BoardView NormallevelManager::board() const {
+  BoardView view;
+  view.kind = "pair-linking";
+  view.play = BoardPlay::Link;
+  view.columns = pairChildCount;
+  view.busy = success;
+  const FieldController* field = currField.get();
+  if (!field) return view;
+  std::vector<const TileDesp*> order;
+  for (const TilesContainer& column : field->AllTiles)
+    for (const TileDesp* tile : column.tiles) {
+      if (!tile) continue;
+      order.push_back(tile);
+      BoardPiece& piece = view.pieces.emplace_back(boardPiece(*tile, BoardPiece::Role::Tile));
+      piece.moving = moving(tile->object());
+    }
+  auto indexOf = [&](const TileDesp* tile) -> std::optional<int> {
+    const auto at = std::ranges::find(order, tile);
+    if (at == order.end()) return std::nullopt;
+    return static_cast<int>(at - order.begin());
+  };
+  for (const TileGroup& group : linkedPairs) {
+    std::vector<int>& joined = view.links.emplace_back();
+    for (const TileDesp* tile : group)
+      if (auto i = indexOf(tile)) joined.push_back(*i);
+    view.done += static_cast<int>(joined.size());
+  }
+  if (lastTappedTile) view.selected = indexOf(lastTappedTile);
+  view.total = static_cast<int>(view.pieces.size());
+  return view;
+}
 
 void NormallevelManager::ReleaseGame() {
   Level::ReleaseGame();

@@ -38,18 +38,6 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   SetType FieldType = SetType::Set_3_3;  // the shape, which names the field object
   LevelData normalPairs;                 // entry c: the pictures of column c, picture r for tile row r
 
-  // --- run-time (rebuilt by Init) ---
-  int pairChildCount = 0;  // tiles in a complete group = columns; -1 for a shape outside the six
-  int pairsCount = 0;      // groups needed = tiles per column
-  eng::Weak<FieldController> currField;
-  eng::LineStrip* linePref = nullptr;  // the game's line template, handed to Init
-  LinePool lines;                      // link lines; a free one has no points
-  eng::Weak<eng::LineStrip> currLine;  // the rubber band that follows a drag
-  eng::Weak<eng::LineStrip> tutorLine;
-  TileDesp* currSelectTile = nullptr;  // where a drag goes on from
-  TileDesp* lastTappedTile = nullptr;  // the selected tile, waiting for a linking tap
-  LinkedPairs linkedPairs;             // each group sorted by column
-
   NormallevelManager() = default;
   // A copy takes the authored data only; its run starts at its own Init.
   NormallevelManager(const NormallevelManager& other);
@@ -69,6 +57,19 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   // keeping pictures that already fit. A value past the six shapes clears
   // the pictures.
   void SetDataEditor(SetType t);
+
+  BoardView board() const override;
+
+  // --- the run, read-only ---
+  const LinkedPairs& groups() const { return linkedPairs; }
+  const LinePool& linkLines() const { return lines; }
+  // The tile waiting for a linking tap, if any.
+  const TileDesp* waitingTile() const { return lastTappedTile; }
+  // The demonstration's line while the tutorial shows one.
+  const eng::LineStrip* demonstrationLine() const { return tutorLine.get(); }
+  FieldController* field() const { return currField.get(); }
+  // Tiles in a complete group; -1 for a shape outside the six.
+  int groupSize() const { return pairChildCount; }
 
  protected:
   void onDestroy() override;
@@ -113,7 +114,22 @@ class NormallevelManager : public eng::ComponentOf<NormallevelManager, Level> {
   void judge();
   eng::Log* log() const;
 
+  // --- the run, rebuilt by Init ---
+  int pairChildCount = 0;  // tiles in a complete group = columns; -1 for a shape outside the six
+  int pairsCount = 0;      // groups needed = tiles per column
+  eng::Weak<FieldController> currField;
+  eng::LineStrip* linePref = nullptr;  // the game's line template, handed to Init
+  LinePool lines;                      // link lines; a free one has no points
+  eng::Weak<eng::LineStrip> currLine;  // the rubber band that follows a drag
+  eng::Weak<eng::LineStrip> tutorLine;
+  TileDesp* currSelectTile = nullptr;  // where a drag goes on from
+  TileDesp* lastTappedTile = nullptr;  // the selected tile, waiting for a linking tap
+  LinkedPairs linkedPairs;             // each group sorted by column
+
   eng::Sequence fingerLoop_;  // the running demonstration's step, if any
+
+  // Rewinds a drawn link between its timed frames.
+  friend struct LinkDragRewind;
 };
 
 }  // namespace glyph

@@ -209,6 +209,31 @@ ShadowLevel::NearestPosition ShadowLevel::getNearestPosition(const TileDesp& hel
 
 // --- outcome ---
 
+BoardView ShadowLevel::board() const {
+  BoardView view;
+  view.kind = "shadow";
+  view.play = BoardPlay::Drop;
+  view.busy = success;
+  // A silhouette waits at its own position; a covered one is hidden.
+  for (const TileDesp* shadow : shadowTiles)
+    if (shadow) {
+      BoardPiece& target = view.pieces.emplace_back(boardPiece(*shadow, BoardPiece::Role::Target));
+      target.touch = shadow->object().worldPosition().xy();
+      target.done = !target.shown;
+      if (!shadow->object().activeFlag()) ++view.done;
+    }
+  // Pictures above the middle line are placed already.
+  for (const TileDesp* picture : colorTiles)
+    if (picture) {
+      BoardPiece& piece = view.pieces.emplace_back(boardPiece(*picture, BoardPiece::Role::Piece));
+      piece.done = picture->object().worldPosition().y > 0;
+      piece.moving = moving(picture->object());
+      view.busy = view.busy || piece.moving;
+    }
+  view.total = static_cast<int>(shadowTiles.size());
+  return view;
+}
+
 void ShadowLevel::checkSuccess() {
   if (success) return;
   if (std::any_of(shadowTiles.begin(), shadowTiles.end(), [](const TileDesp* s) { return showing(*s); })) return;

@@ -42,13 +42,6 @@ class ShadowLevel : public eng::ComponentOf<ShadowLevel, Level> {
   // --- authored ---
   std::vector<eng::Sprite> Array;  // one picture per pair
 
-  // --- run-time ---
-  TileDesp* tile = nullptr;            // the child "shadow tile", found at every Init
-  std::vector<TileDesp*> colorTiles;   // display order: index = home column
-  std::vector<TileDesp*> shadowTiles;  // display order: index = column
-  float tileWidth = 2;                 // column pitch
-  TileDesp* holdTile = nullptr;        // the coloured tile last picked up
-
   void OnHintVideoClose(bool result) override;
   void Init(eng::SceneObject* fields, eng::LineStrip* linePref, eng::SceneObject* finger) override;
   void DoTutor() override;
@@ -70,6 +63,14 @@ class ShadowLevel : public eng::ComponentOf<ShadowLevel, Level> {
   // The x of column i of the rows.
   float columnX(int i) const;
 
+  BoardView board() const override;
+
+  // --- the run, read-only ---
+  const std::vector<TileDesp*>& pictures() const { return colorTiles; }
+  const std::vector<TileDesp*>& shadows() const { return shadowTiles; }
+  const TileDesp* heldPicture() const { return holdTile; }
+  const TileDesp* tileTemplate() const { return tile; }
+
  private:
   enum class Press { Handled, Ignored };
 
@@ -87,6 +88,13 @@ class ShadowLevel : public eng::ComponentOf<ShadowLevel, Level> {
   void settleMoves();
 
   std::vector<eng::Tween> moves_;  // snaps and flights home, possibly still under way
+
+  // --- the run ---
+  TileDesp* tile = nullptr;            // the child "shadow tile", found at every Init
+  std::vector<TileDesp*> colorTiles;   // display order: index = home column
+  std::vector<TileDesp*> shadowTiles;  // display order: index = column
+  float tileWidth = 2;                 // column pitch
+  TileDesp* holdTile = nullptr;        // the coloured tile last picked up
 };
 
 }  // namespace glyph

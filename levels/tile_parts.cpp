@@ -27,6 +27,19 @@ void setTouchable(TileDesp& tile, bool on) {
   if (eng::Shape* shape = shapeOf(tile)) shape->setEnabled(on);
 }
 
+BoardPiece boardPiece(const TileDesp& tile, BoardPiece::Role role) {
+  BoardPiece piece;
+  piece.role = role;
+  piece.match = tile.CorrectId;
+  piece.column = tile.colum;
+  const eng::Vec2 at = tile.object().worldPosition().xy();
+  piece.box = boxOf(tile).value_or(eng::Bounds{at, at});
+  piece.touch = boxOf(tile) ? piece.box.center() : at;
+  piece.shown = tile.object().activeInTree();
+  piece.touchable = touchable(tile);
+  return piece;
+}
+
 int indexOfTile(const std::vector<TileDesp*>& tiles, const TileDesp* tile) {
   auto at = std::find(tiles.begin(), tiles.end(), tile);
   return at == tiles.end() ? -1 : static_cast<int>(at - tiles.begin());

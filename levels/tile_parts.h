@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/board_view.h"
 #include "core/tile_desp.h"
 #include "platform/shapes/bounds.h"
 
@@ -23,6 +24,11 @@ std::optional<eng::Bounds> boxOf(const TileDesp& tile);
 // Whether the tile's collision shape takes part in touches.
 bool touchable(const TileDesp& tile);
 void setTouchable(TileDesp& tile, bool on);
+
+// The tile as a board view shows it: its identity as the match, its box
+// (or its position, for a tile without one), the middle of the box as the
+// place a touch finds it, whether it is shown and touchable.
+BoardPiece boardPiece(const TileDesp& tile, BoardPiece::Role role);
 
 // The tile's place in a list of tiles, or -1.
 int indexOfTile(const std::vector<TileDesp*>& tiles, const TileDesp* tile);

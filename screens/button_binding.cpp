@@ -120,8 +120,8 @@ void ButtonBinding::awake() {
 void ButtonBinding::remapReferences(const eng::CloneMap& map) { eng::remapFields(map, target); }
 
 void ButtonBinding::warn(std::string_view text) const {
-  if (eng::Log* log = world() ? world()->services().find<eng::Log>() : nullptr)
-    log->error("ButtonBinding on " + object().path() + ": " + std::string(text));
+  if (eng::World* w = world())
+    w->services().get<eng::Log>().error("ButtonBinding on " + object().path() + ": " + std::string(text));
 }
 
 }  // namespace glyph

@@ -17,9 +17,9 @@ float CanvasScreenAutoFix::ratioFor(int width, int height) {
 void CanvasScreenAutoFix::apply() {
   eng::World* w = world();
   if (!w) return;
-  const eng::Screen* screen = w->services().find<eng::Screen>();
-  const int width = screen ? screen->width() : eng::Screen::kReferenceWidth;
-  const int height = screen ? screen->height() : eng::Screen::kReferenceHeight;
+  const eng::Screen& screen = w->services().get<eng::Screen>();
+  const int width = screen.width();
+  const int height = screen.height();
   if (width == static_cast<int>(DEPEND_W) && height == static_cast<int>(DEPEND_H)) {
     scaleRatio = 1;
     return;
@@ -27,8 +27,8 @@ void CanvasScreenAutoFix::apply() {
   scaleRatio = ratioFor(width, height);
   if (eng::Canvas* canvas = object().get<eng::Canvas>()) {
     canvas->setScaleFactor(scaleRatio);  // an empty screen's 0 is refused there, with a warning
-  } else if (eng::Log* log = w->services().find<eng::Log>()) {
-    log->warning("CanvasScreenAutoFix on " + object().path() + ": no canvas on the object");
+  } else {
+    w->services().get<eng::Log>().warning("CanvasScreenAutoFix on " + object().path() + ": no canvas on the object");
   }
 }
 

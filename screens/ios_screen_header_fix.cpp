@@ -11,8 +11,9 @@ bool IOSScreenHeaderFix::isNotchScreen(int width, int height) {
 }
 
 bool IOSScreenHeaderFix::checkIfIosNotchScreen() const {
-  const eng::Screen* screen = world() ? services().find<eng::Screen>() : nullptr;
-  return screen && isNotchScreen(screen->width(), screen->height());
+  if (!world()) return false;
+  const eng::Screen& screen = services().get<eng::Screen>();
+  return isNotchScreen(screen.width(), screen.height());
 }
 
 }  // namespace glyph

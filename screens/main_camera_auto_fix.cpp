@@ -17,19 +17,19 @@ float MainCameraAutoFix::sizeForRatio(float heightOverWidth) {
 void MainCameraAutoFix::apply() {
   eng::World* w = world();
   if (!w) return;
-  eng::Log* log = w->services().find<eng::Log>();
-  const eng::Screen* screen = w->services().find<eng::Screen>();
-  if (!screen || screen->width() <= 0 || screen->height() <= 0) {
+  eng::Log& log = w->services().get<eng::Log>();
+  const eng::Screen& screen = w->services().get<eng::Screen>();
+  if (screen.width() <= 0 || screen.height() <= 0) {
     // A minimised window reports an empty screen; the scene's view stays.
-    if (log) log->warning("MainCameraAutoFix: no screen size, camera left as set in the scene");
+    log.warning("MainCameraAutoFix: no screen size, camera left as set in the scene");
     return;
   }
-  const float r = static_cast<float>(screen->height()) / static_cast<float>(screen->width());
-  if (log) log->info("device HW Ratio " + std::to_string(r));
+  const float r = static_cast<float>(screen.height()) / static_cast<float>(screen.width());
+  log.info("device HW Ratio " + std::to_string(r));
   if (r < kMinRatio) return;
   eng::Camera* camera = eng::Camera::findMain(*w);
   if (!camera) {
-    if (log) log->warning("MainCameraAutoFix: the scene has no main camera");
+    log.warning("MainCameraAutoFix: the scene has no main camera");
     return;
   }
   camera->halfHeight = sizeForRatio(r);

@@ -66,11 +66,11 @@ T valueOr(const nlohmann::json& request, const char* key, T def) {
 }
 
 // One of the stand-in networks' ads on screen, held there until the run ends.
-void showAd(const nlohmann::json& request, eng::World& world, eng::Log* log) {
+void showAd(const nlohmann::json& request, eng::World& world, eng::Log& log) {
   auto* ads = world.services().find<eng::adsim::AdSimulation>();
   const std::string kind = valueOr<std::string>(request, "ad", "");
   if (!ads) {
-    if (log) log->warning("preview: no ad networks to show an ad with");
+    log.warning("preview: no ad networks to show an ad with");
     return;
   }
   eng::adsim::AdPresenter& presenter = ads->presenter();
@@ -82,9 +82,9 @@ void showAd(const nlohmann::json& request, eng::World& world, eng::Log* log) {
   } else if (kind == "interstitial") {
     presenter.showInterstitial(ad, seconds, {});
   } else if (kind == "banner") {
-    const eng::Screen* screen = world.services().find<eng::Screen>();
-    const float dpi = screen && screen->dpi() > 0 ? screen->dpi() : eng::Screen::kStandardDpi;
-    const float heightDp = screen ? static_cast<float>(screen->height()) * eng::Screen::kStandardDpi / dpi : 0;
+    const eng::Screen& screen = world.services().get<eng::Screen>();
+    const float dpi = screen.dpi() > 0 ? screen.dpi() : eng::Screen::kStandardDpi;
+    const float heightDp = static_cast<float>(screen.height()) * eng::Screen::kStandardDpi / dpi;
     presenter.showBanner(ad, std::max(0.0f, heightDp - 50), {});
   } else if (kind == "native") {
     // A template as a page of the game would hold one: a panel in the middle.
@@ -95,16 +95,15 @@ void showAd(const nlohmann::json& request, eng::World& world, eng::Log* log) {
     rect.setSize({940, 760});
     rect.setAnchorOffset({0, -80, 0});
     presenter.showNative(ad, rect, {});
-  } else if (log) {
-    log->warning("preview: unknown ad \"" + kind + "\" (rewarded, interstitial, banner, native)");
+  } else {
+    log.warning("preview: unknown ad \"" + kind + "\" (rewarded, interstitial, banner, native)");
   }
 }
 
 }  // namespace
 
 void ScreenPreview::start() {
-  const eng::Settings* settings = services().find<eng::Settings>();
-  if (!settings || settings->json(kSettingsKey).is_null()) return;
+  if (services().get<eng::Settings>().json(kSettingsKey).is_null()) return;
   services().get<eng::Routines>().start(*this, openLater());
 }
 
@@ -117,10 +116,10 @@ eng::Routine ScreenPreview::openLater() {
 
 void ScreenPreview::open() {
   const nlohmann::json& request = services().get<eng::Settings>().json(kSettingsKey);
-  eng::Log* log = services().find<eng::Log>();
+  eng::Log& log = services().get<eng::Log>();
   GameManager* game = GameManager::Instance;
   if (!request.is_object() || !game) {
-    if (log) log->warning("preview: needs an object setting and a game controller");
+    log.warning("preview: needs an object setting and a game controller");
     return;
   }
   const bool videos = valueOr(request, "videos", false);
@@ -134,7 +133,7 @@ void ScreenPreview::open() {
   }
 
   const std::string page = valueOr<std::string>(request, "page", "game");
-  if (log) log->info("preview: opening the " + page + " page");
+  log.info("preview: opening the " + page + " page");
   if (page == "settings") {
     game->OnSettingsClick();
   } else if (Finish* shown = Finish::of(*game); page == "finish" && shown) {
@@ -151,8 +150,8 @@ void ScreenPreview::open() {
     // The store-review prompt, as a solved level asks for it, whatever its pacing says.
     if (valueOr(request, "rating", false) && game->ratingPrompt)
       game->ratingPrompt->request([game](eng::ReviewAnswer a) { game->RatingCallBack(a); });
-  } else if (page != "game" && log) {
-    log->warning("preview: unknown page \"" + page + "\" (finish, settings, game)");
+  } else if (page != "game") {
+    log.warning("preview: unknown page \"" + page + "\" (finish, settings, game)");
   }
   if (request.contains("ad") && world()) showAd(request, *world(), log);
 }

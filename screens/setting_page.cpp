@@ -22,8 +22,8 @@ SettingPage* SettingPage::of(const GameManager& game) { return dynamic_cast<Sett
 
 void SettingPage::Show() {
   object().setActive(true);
-  if (eng::OpenDialogs* dialogs = world() ? world()->services().find<eng::OpenDialogs>() : nullptr)
-    open_ = dialogs->opened("settings", [this] { OnCloseClick(); });
+  if (eng::World* w = world())
+    open_ = w->services().get<eng::OpenDialogs>().opened("settings", [this] { OnCloseClick(); });
   GameManager* game = GameManager::Instance;
   if (!game) {
     warn("no game controller, the switches keep their look");
@@ -49,8 +49,7 @@ void SettingPage::OnMusicClick() {
 
 void SettingPage::OnPrivacyClik() {
   eng::World* w = world();
-  const eng::Settings* settings = w ? w->services().find<eng::Settings>() : nullptr;
-  const std::string configured = settings ? settings->getString(kPrivacyUrlKey) : std::string();
+  const std::string configured = w ? w->services().get<eng::Settings>().getString(kPrivacyUrlKey) : std::string();
   if (configured.empty()) {
     warn(std::string("no \"") + kPrivacyUrlKey + "\" in the settings, the privacy policy cannot be opened");
     return;
@@ -79,8 +78,7 @@ void SettingPage::showPair(const char* onPath, const char* offPath, bool on) con
 }
 
 void SettingPage::warn(std::string_view text) const {
-  if (eng::Log* log = world() ? world()->services().find<eng::Log>() : nullptr)
-    log->warning("SettingPage: " + std::string(text));
+  if (eng::World* w = world()) w->services().get<eng::Log>().warning("SettingPage: " + std::string(text));
 }
 
 }  // namespace glyph

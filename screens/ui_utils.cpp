@@ -1,7 +1,6 @@
 #include "screens/ui_utils.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,15 +43,9 @@ struct FlyState {
   }
 };
 
-std::mt19937 makeGenerator(eng::World& world) {
-  if (eng::RandomSeeds* seeds = world.services().find<eng::RandomSeeds>()) return std::mt19937(seeds->next());
-  return std::mt19937(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-}
+std::mt19937 makeGenerator(eng::World& world) { return std::mt19937(world.services().get<eng::RandomSeeds>().next()); }
 
-eng::Vec2 screenSizeOf(eng::World& world) {
-  if (const eng::Screen* screen = world.services().find<eng::Screen>()) return screen->size();
-  return eng::Canvas::kReferenceSize;
-}
+eng::Vec2 screenSizeOf(eng::World& world) { return world.services().get<eng::Screen>().size(); }
 
 // The frame a rect is laid out in: its parent's, found through the rects
 // and the canvas above it.
@@ -89,7 +82,7 @@ eng::Property<eng::Vec3> anchoredPositionOf(eng::UiRect& rect) {
 void UIUtils::FlyDiamond(const eng::SceneObject& diamond, eng::UiRect& target, int instanceCnt, int propertyAddCnt,
                          std::function<void(int)> stepCallback, std::function<void()> completeCallback) {
   eng::World* world = target.world();
-  eng::Log* log = world ? world->services().find<eng::Log>() : nullptr;
+  eng::Log* log = world ? &world->services().get<eng::Log>() : nullptr;
   if (!diamond.get<eng::UiRect>()) {
     if (log) log->error("FlyDiamond: the diamond " + diamond.name() + " must be an interface element (a UI rect)");
     if (completeCallback) completeCallback();

@@ -18,6 +18,10 @@ cases=(
   "levels/half_level.cpp|glyph_levels|app/game/game_session.h"
   "analytics/statistics_controller.cpp|glyph_analytics|ads/vantad_manager.h"
   "ads/mediation/ad_util.cpp|glyph_ads_mediation|ads/vantad_manager.h"
+  # Tests link their own floor and below, so a core test cannot reach the
+  # pages and an ads test cannot reach the composition root.
+  "tests/core/level_test.cpp|test_core|screens/finish.h"
+  "tests/ads/promo_utils_test.cpp|test_ads|app/game/game_components.h"
 )
 
 scratch=$(mktemp -d)
@@ -25,7 +29,7 @@ trap 'rm -rf "$scratch"' EXIT
 git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$scratch"
 
 build="$scratch/build"
-cmake -S "$scratch" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPH_BUILD_TESTS=OFF -DGLYPH_BUILD_BENCH=OFF \
+cmake -S "$scratch" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPH_BUILD_TESTS=ON -DGLYPH_BUILD_BENCH=OFF \
   ${GLYPH_CMAKE_ARGS:-} >/dev/null
 
 # The ninja target of one source file's object.

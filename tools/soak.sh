@@ -13,7 +13,8 @@
 #  Ads, in both: the player takes hints, special levels and IQ boosts,
 #     and its level lines say which videos it sat through and whether
 #     they paid. Each video shown is one "vant_ad_event" show in the
-#     analytics stand-in's record (analytics.jsonl in the data directory),
+#     analytics stand-in's record (analytics.jsonl in the data directory,
+#     whose older part goes to analytics.jsonl.1 once it is big enough),
 #     at its position (hint, special_level, IA_boost). In the long run,
 #     which is never interrupted, the counts must be equal position by
 #     position (none shown twice, none lost), every special video that paid
@@ -106,34 +107,51 @@ stored() {
   tr ' ' '\n' <<<"${line#stored-progress: }"
 }
 
-# Lines in file $1 (none for no file yet).
-line_count() { if [[ -f $1 ]]; then wc -l <"$1"; else echo 0; fi; }
+# Where the next run's lines will begin in record $1: the file's inode and
+# its line count. A record is moved aside to "$1.1" once it is big enough
+# (platform/sim/json_line_file.h), so a run's first lines may end up there.
+record_mark() { if [[ -f $1 ]]; then echo "$(stat -c %i "$1") $(wc -l <"$1")"; else echo "none 0"; fi; }
+# The lines a run added to record $1 since mark $2, written to file $3. (A
+# run that filled more than one whole file would have lost lines to the
+# check; a file holds thousands of levels.)
+run_record() {
+  local file=$1 inode lines
+  read -r inode lines <<<"$2"
+  if [[ -f $file && $(stat -c %i "$file") == "$inode" ]]; then
+    tail -n +$((lines + 1)) "$file"
+  else
+    if [[ $inode != none && -f $file.1 && $(stat -c %i "$file.1") == "$inode" ]]; then
+      tail -n +$((lines + 1)) "$file.1"
+    fi
+    if [[ -f $file ]]; then cat "$file"; fi
+  fi >"$3"
+}
 # Where the player's "hint", "special" and "boost" videos show, as the
 # analytics record names them.
 ad_positions=(hint:hint special:special_level boost:IA_boost)
 # The videos at each position: "player shown" pairs, the ones the level
-# lines of output $1 report and the "vant_ad_event" shows in the analytics
-# record $2 from line $3 on.
+# lines of output $1 report and the "vant_ad_event" shows in the run's
+# analytics lines $2 (from run_record).
 ad_counts() {
-  local out=$1 record=$2 from=$3 pair asked position reported shown
+  local out=$1 record=$2 pair asked position reported shown
   for pair in "${ad_positions[@]}"; do
     asked=${pair%%:*} position=${pair#*:}
     reported=$(grep '^autoplay: level ' "$out" | grep -oE "(ads:|,) $asked (paid|skipped)" | wc -l || true)
     shown=0
-    [[ -f $record ]] && shown=$(tail -n +"$from" "$record" |
-      grep '"name":"vant_ad_event"' | grep "\"name\":\"position\",\"string\":\"$position\"" |
+    [[ -f $record ]] && shown=$(grep '"name":"vant_ad_event"' "$record" |
+      grep "\"name\":\"position\",\"string\":\"$position\"" |
       grep -c '"name":"event_type","string":"show"' || true)
     echo "$asked $reported $shown"
   done
 }
-# Fails unless the videos reported in output $1 are those recorded in $2
-# from line $3 on, exactly (slack 0) or with at most $4 more recorded.
+# Fails unless the videos reported in output $1 are those in the run's
+# analytics lines $2, exactly (slack 0) or with at most $3 more recorded.
 check_ads() {
-  local out=$1 record=$2 from=$3 slack=$4 where=$5 asked reported shown
+  local out=$1 record=$2 slack=$3 where=$4 asked reported shown
   while read -r asked reported shown; do
     ((shown >= reported && shown <= reported + slack)) ||
       fail "$where: $reported $asked videos reported, $shown shown in the analytics record"
-  done < <(ad_counts "$out" "$record" "$from")
+  done < <(ad_counts "$out" "$record")
 }
 # Fails unless every special video that paid in output $1 entered a special
 # level and every special level entered was paid for: the first level of a
@@ -155,7 +173,7 @@ echo "soak: playing $levels levels under the sanitizers (seed $seed, mistakes $m
 long=${long_dir:-$work/long}
 t0=$SECONDS
 # A player's data directory has a record already: only this run's part counts.
-long_record_from=$(($(line_count "$long/analytics.jsonl") + 1))
+long_mark=$(record_mark "$long/analytics.jsonl")
 "$glyph" --headless --size 540x960 --no-draw --autoplay "$levels" --mistakes "$mistakes" --seed "$seed" \
   --data-dir "$long" >"$work/long.out" 2>&1 || {
   status=$?
@@ -180,17 +198,13 @@ echo "soak: stored: $(tr '\n' ' ' <<<"$got")"
 score=$(value "$got" score)
 ((score == 10 * solved)) || fail "the stored score is $score, not 10 x $solved solved levels"
 (($(value "$got" shown) == 1 + solved)) || fail "the stored shown number is $(value "$got" shown), not 1 + $solved solved levels"
-for key in shown score; do
+for key in shown score iq title; do
   [[ $(value "$got" $key) == "$(value "$expected" $key)" ]] || fail "stored $key $(value "$got" $key), the player expected $(value "$expected" $key)"
 done
-if [[ $(value "$expected" iq-known) == 1 ]]; then
-  for key in iq title; do
-    [[ $(value "$got" $key) == "$(value "$expected" $key)" ]] || fail "stored $key $(value "$got" $key), the player expected $(value "$expected" $key)"
-  done
-fi
-check_ads "$work/long.out" "$long/analytics.jsonl" "$long_record_from" 0 "the long run"
+run_record "$long/analytics.jsonl" "$long_mark" "$work/long.jsonl"
+check_ads "$work/long.out" "$work/long.jsonl" 0 "the long run"
 check_special_entries "$work/long.out" "the long run"
-echo "soak: videos (kind, reported, shown): $(ad_counts "$work/long.out" "$long/analytics.jsonl" "$long_record_from" | paste -sd ' ' | sed 's/ \([a-z]\)/, \1/g'); special levels played: $(sed -n 's/^autoplay: special levels played: //p' "$work/long.out")"
+echo "soak: videos (kind, reported, shown): $(ad_counts "$work/long.out" "$work/long.jsonl" | paste -sd ' ' | sed 's/ \([a-z]\)/, \1/g'); special levels played: $(sed -n 's/^autoplay: special levels played: //p' "$work/long.out")"
 
 # --- 2. kills ---
 # Checks the stored progress ($1, as words) on its own; $2 names the moment.
@@ -230,7 +244,7 @@ t0=$SECONDS
 solved_total=0
 for ((k = 1; k <= kills; k++)); do
   out=$work/kill-$k.out
-  record_from=$(($(line_count "$kd/analytics.jsonl") + 1))
+  mark=$(record_mark "$kd/analytics.jsonl")
   "$glyph" --headless --no-draw --no-contact-sheet --autoplay 1000000 --mistakes "$mistakes" --seed $((seed + k)) \
     --data-dir "$kd" >"$out" 2>&1 &
   pid=$!
@@ -254,7 +268,8 @@ for ((k = 1; k <= kills; k++)); do
   check_not_behind "$now" "$before" "after run $k"
   # Each level reported solved has been stored; a killed run may have stored
   # one more that it had no time to report (solved, maybe moved on from).
-  check_ads "$out" "$kd/analytics.jsonl" "$record_from" 1 "run $k"
+  run_record "$kd/analytics.jsonl" "$mark" "$work/kill-$k.jsonl"
+  check_ads "$out" "$work/kill-$k.jsonl" 1 "run $k"
   solved_total=$((solved_total + $(grep -c '^autoplay: level .* solved' "$out" || true)))
   score=$(value "$now" score) shown=$(value "$now" shown)
   ((score >= 10 * solved_total && score <= 10 * (solved_total + k))) ||
@@ -265,16 +280,17 @@ for ((k = 1; k <= kills; k++)); do
 done
 ((kills == 0)) || echo "soak: after $kills kills ($((SECONDS - t0)) s): $(tr '\n' ' ' <<<"$before")"
 # A last clean run from what the kills left plays on and stores what it played.
-record_from=$(($(line_count "$kd/analytics.jsonl") + 1))
+mark=$(record_mark "$kd/analytics.jsonl")
 "$glyph" --headless --no-draw --no-contact-sheet --autoplay 3 --seed "$seed" --data-dir "$kd" >"$work/after-kills.out" 2>&1 ||
   { status=$?; tail -20 "$work/after-kills.out"; fail "the run after the kills exited with $status"; }
 expected=$(words "$work/after-kills.out" "autoplay-progress:")
 now=$(stored "$kd") || fail "the stored progress cannot be read: $(tail -3 "$work/print.log")"
-for key in shown score; do
+for key in shown score iq title; do
   [[ $(value "$now" $key) == "$(value "$expected" $key)" ]] ||
     fail "after the kills a clean run stored $key $(value "$now" $key), it expected $(value "$expected" $key)"
 done
-check_ads "$work/after-kills.out" "$kd/analytics.jsonl" "$record_from" 0 "the run after the kills"
+run_record "$kd/analytics.jsonl" "$mark" "$work/after-kills.jsonl"
+check_ads "$work/after-kills.out" "$work/after-kills.jsonl" 0 "the run after the kills"
 check_special_entries "$work/after-kills.out" "the run after the kills"
 
 # --- 3. speed, from the optimised build ---

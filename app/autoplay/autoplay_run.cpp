@@ -15,7 +15,7 @@ namespace glyph::autoplay {
 namespace {
 
 std::string caption(const LevelRecord& r) {
-  std::string text = "#" + std::to_string(r.shownNumber) + " " + std::string(kindName(r.kind));
+  std::string text = "#" + std::to_string(r.shownNumber) + " " + std::string(kindName(r));
   if (r.outcome != Outcome::Solved) text += r.outcome == Outcome::Failed ? " - failed" : " - not finished";
   return text;
 }
@@ -32,7 +32,7 @@ std::string specialLevelsPlayed(const std::vector<LevelRecord>& records) {
   if (seen.empty()) return "none";
   std::string text;
   for (const LevelRecord* r : seen)
-    text += (text.empty() ? "" : ", ") + std::string(kindName(r->kind)) + " " + std::to_string(r->index);
+    text += (text.empty() ? "" : ", ") + std::string(kindName(*r)) + " " + std::to_string(r->index);
   return text;
 }
 
@@ -100,8 +100,8 @@ std::string AutoplayRun::summaryText() const {
   text += line;
   text += "autoplay: special levels played: " + specialLevelsPlayed(records) + "\n";
   const StoredProgress& p = player_.progress().expected();
-  std::snprintf(line, sizeof line, "autoplay-progress: shown=%d score=%d iq=%d title=%d iq-known=%d solved=%d\n",
-                p.shownNumber, p.score, p.iqProgress, p.titleIndex, player_.progress().iqKnown() ? 1 : 0, solved);
+  std::snprintf(line, sizeof line, "autoplay-progress: shown=%d score=%d iq=%d title=%d solved=%d\n", p.shownNumber,
+                p.score, p.iqProgress, p.titleIndex, solved);
   text += line;
   // The lines above are what was played; this says the store did not keep it.
   if (const std::string notKept = engine_.store().progressNotKept(); !notKept.empty())

@@ -1,6 +1,7 @@
 #include "app/autoplay/autoplayer.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "ads/vantad_manager.h"
 #include "app/autoplay/board_reader.h"
@@ -9,15 +10,10 @@
 #include "app/autoplay/memory_planner.h"
 #include "app/autoplay/result_page.h"
 #include "app/autoplay/tap_planner.h"
+#include "core/board_view.h"
 #include "core/game_manager.h"
 #include "core/level.h"
-#include "levels/bonus_level1.h"
-#include "levels/bonus_level2.h"
-#include "levels/draw_level.h"
-#include "levels/half_level.h"
-#include "levels/memo_level.h"
-#include "levels/normallevel_manager.h"
-#include "levels/shadow_level.h"
+#include "infra/type_name.h"
 #include "platform/input/camera.h"
 #include "platform/runtime/engine.h"
 #include "platform/ui/ui_frame.h"
@@ -32,6 +28,9 @@ namespace {
 constexpr long kGameStartFrames = 120;
 // A level has just been set up: let its first frames pass.
 constexpr int kStartSettleFrames = 6;
+// After a move, before looking at the board again; from then on the board
+// says itself while it is still busy with the move.
+constexpr int kLookAgainFrames = 2;
 // After a press on the result page, before looking at it again.
 constexpr int kResultSettleFrames = 20;
 // The chance that two tiles are joined by two taps rather than a drag.
@@ -153,8 +152,11 @@ void Autoplayer::beginLevel(GameManager& game, Level& level) {
   waiting_ = 0;
   activeLevel(game, run_.special, run_.index);
   run_.shownNumber = game.LevelId_show();
-  run_.kind = kindOf(level);
-  if (run_.kind == LevelKind::Unknown) run_.typeName = typeNameOf(level);
+  const BoardView view = level.board();
+  if (view.play != BoardPlay::None)
+    run_.kind = std::string(view.kind);
+  else
+    run_.typeName = unqualifiedTypeName(typeid(level));
   level_ = &level;
   memory_.forget();
   gesture_.reset();
@@ -177,12 +179,13 @@ void Autoplayer::play(GameManager& game, Level& level) {
   if (run_.frames > config_.frameLimit) return giveUp(Outcome::TimedOut, "it was not finished in time");
   if (feedGesture()) {
     if (!pictureTaken_ && gesture_ && gesture_->progress() >= 0.5f && !pictureDue_ &&
-        solvedShare(level, run_.kind) >= kPictureShare)
+        level.board().solvedShare() >= kPictureShare)
       pictureDue_ = true;
     return;
   }
-  if (level.success) return;  // the result page is on its way
-  if (run_.kind == LevelKind::Unknown) return giveUp(Outcome::UnknownKind, "its kind is not known to the player");
+  const BoardView view = level.board();
+  if (view.play == BoardPlay::None) return giveUp(Outcome::UnknownKind, "its kind is not known to the player");
+  if (view.busy) return;  // still moving, or solved and the result page on its way
   if (settle_ > 0) {
     --settle_;
     return;
@@ -194,12 +197,12 @@ void Autoplayer::play(GameManager& game, Level& level) {
   }
   const bool mistake = std::bernoulli_distribution(config_.mistakes)(rng_);
   const bool preferTaps = std::bernoulli_distribution(kTapLinkChance)(rng_);
-  std::optional<Move> move = plan(level, false, preferTaps);
+  std::optional<Move> move = plan(view, false, preferTaps);
   if (!move) return;
   // Only a move that differs from the right one counts as wrong: on some
   // boards there is nothing wrong left to do.
   if (mistake)
-    if (std::optional<Move> wrong = plan(level, true, preferTaps); wrong && *wrong != *move) {
+    if (std::optional<Move> wrong = plan(view, true, preferTaps); wrong && *wrong != *move) {
       move = wrong;
       ++run_.mistakes;
     }
@@ -214,49 +217,20 @@ void Autoplayer::play(GameManager& game, Level& level) {
   feedGesture();
 }
 
-std::optional<Move> Autoplayer::plan(Level& level, bool mistake, bool preferTaps) {
-  switch (run_.kind) {
-    case LevelKind::PairLinking:
-      return planLink(readLinkBoard(dynamic_cast<const NormallevelManager&>(level)), {mistake, preferTaps});
-    case LevelKind::Half:
-      return planDrop(readHalfBoard(dynamic_cast<const HalfLevel&>(level)), mistake);
-    case LevelKind::Shadow:
-      return planDrop(readShadowBoard(dynamic_cast<const ShadowLevel&>(level)), mistake);
-    case LevelKind::Memory:
-      return planMemory(readMemoryBoard(dynamic_cast<const MemoLevel&>(level), memory_), mistake);
-    case LevelKind::GapFilling:
-      return planDrop(readGapBoard(dynamic_cast<const BonusLevel1&>(level)), mistake);
-    case LevelKind::TwoArea:
-      return planDrop(readSortBoard(dynamic_cast<const BonusLevel2&>(level)), mistake);
-    case LevelKind::Tap:
-      return planTap(readTapBoard(dynamic_cast<const DrawLevel&>(level)), mistake);
-    case LevelKind::Unknown:
+std::optional<Move> Autoplayer::plan(const BoardView& view, bool mistake, bool preferTaps) {
+  switch (view.play) {
+    case BoardPlay::Link:
+      return planLink(readLinkBoard(view), {mistake, preferTaps});
+    case BoardPlay::Drop:
+      return planDrop(readDropBoard(view), mistake);
+    case BoardPlay::Flip:
+      return planMemory(readMemoryBoard(view, memory_), mistake);
+    case BoardPlay::Tap:
+      return planTap(readTapBoard(view), mistake);
+    case BoardPlay::None:
       break;
   }
   return std::nullopt;
-}
-
-int Autoplayer::settleFrames() const {
-  // Long enough for the slowest animation a move of the kind can start
-  // (a wrong half flies back in 0.3 s, a picture home in 0.2 s); the
-  // memory board and the gap's strip show by themselves while they are busy.
-  switch (run_.kind) {
-    case LevelKind::Half:
-      return 22;
-    case LevelKind::Shadow:
-      return 16;
-    case LevelKind::TwoArea:
-      return 16;
-    case LevelKind::GapFilling:
-      return 12;
-    case LevelKind::Memory:
-      return 3;
-    case LevelKind::PairLinking:
-    case LevelKind::Tap:
-    case LevelKind::Unknown:
-      break;
-  }
-  return 2;
 }
 
 void Autoplayer::result(GameManager& game) {
@@ -297,7 +271,7 @@ void Autoplayer::giveUp(Outcome outcome, const std::string& why) {
   releasePointer();
   endLevel(outcome);
   problem_ = "level " + std::to_string(run_.shownNumber) + " (" + (run_.special ? "special " : "normal ") +
-             std::to_string(run_.index) + ", " + std::string(kindName(run_.kind)) + "): " + why;
+             std::to_string(run_.index) + ", " + std::string(kindName(run_)) + "): " + why;
   finished_ = true;
 }
 
@@ -315,7 +289,7 @@ bool Autoplayer::feedGesture() {
   if (!gesture_) return false;
   if (gesture_->done()) {
     gesture_.reset();
-    settle_ = std::max(settle_, phase_ == Phase::Playing ? settleFrames() : 0);
+    settle_ = std::max(settle_, phase_ == Phase::Playing ? kLookAgainFrames : 0);
     return false;
   }
   push(gesture_->next());

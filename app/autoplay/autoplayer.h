@@ -1,9 +1,9 @@
 // The player: each frame it looks at the screen as the last frame left it
 // and moves the finger, through the engine's pointer input only. It plays
-// the current level with the planner of its kind, waits for the board to
-// settle after every move, presses through the result page, and reports each
-// level it leaves. With a mistake rate it now and then makes a wrong move on
-// purpose, so that the failure paths are played too.
+// the current level from what the level's board view shows, with the
+// planner of its kind of play, waits while the board is busy after every
+// move, presses through the result page, and reports each level it leaves. With a mistake rate it now and then makes a
+// wrong move on purpose, so that the failure paths are played too.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ class Engine;
 namespace glyph {
 class GameManager;
 class Level;
+struct BoardView;
 }  // namespace glyph
 
 namespace glyph::autoplay {
@@ -78,8 +79,7 @@ class Autoplayer {
   void result(GameManager& game);
   void endLevel(Outcome outcome);
   void giveUp(Outcome outcome, const std::string& why);
-  std::optional<Move> plan(Level& level, bool mistake, bool preferTaps);
-  int settleFrames() const;
+  std::optional<Move> plan(const BoardView& view, bool mistake, bool preferTaps);
   bool feedGesture();
   void releasePointer();
   void push(const eng::PointerEvent& event);

@@ -18,9 +18,13 @@ std::string_view outcomeName(Outcome outcome) {
   return "?";
 }
 
+std::string_view kindName(const LevelRecord& record) {
+  return record.kind.empty() ? std::string_view("unknown") : std::string_view(record.kind);
+}
+
 std::string describe(const LevelRecord& record) {
-  std::string kind(kindName(record.kind));
-  if (record.kind == LevelKind::Unknown && !record.typeName.empty()) kind += " " + record.typeName;
+  std::string kind(kindName(record));
+  if (record.kind.empty() && !record.typeName.empty()) kind += " " + record.typeName;
   char line[256];
   std::snprintf(line, sizeof line, "level %4d  %-7s %3d  %-13s %6ld frames  %s", record.shownNumber,
                 record.special ? "special" : "normal", record.index, kind.c_str(), record.frames,

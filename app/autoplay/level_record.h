@@ -4,9 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "app/autoplay/level_kind.h"
 
 namespace glyph::autoplay {
 
@@ -21,8 +20,8 @@ struct LevelRecord {
   int shownNumber = 0;
   bool special = false;  // from the special list, else the normal one
   int index = -1;        // in its list
-  LevelKind kind = LevelKind::Unknown;
-  std::string typeName;  // the level component's type, for an unknown kind
+  std::string kind;      // as the level's board view names it; empty for a level that offers none
+  std::string typeName;  // the level component's type, for a level without a view
   long frames = 0;       // from the start of the level until it was left
   int mistakes = 0;      // wrong moves made on purpose
   Outcome outcome = Outcome::Solved;
@@ -34,6 +33,8 @@ struct LevelRecord {
 };
 
 std::string_view outcomeName(Outcome outcome);
+// The kind for reports: "pair-linking", "half", ..., or "unknown".
+std::string_view kindName(const LevelRecord& record);
 // "level  12  normal  11  pair-linking    612 frames  solved"
 std::string describe(const LevelRecord& record);
 

@@ -6,6 +6,8 @@
 #include "core/game_manager.h"
 #include "platform/adsim/ad_presenter.h"
 #include "platform/adsim/ad_simulation.h"
+#include "platform/input/input.h"
+#include "platform/input/pointer_state.h"
 #include "platform/review/review_answer.h"
 #include "platform/review/review_prompt.h"
 #include "platform/runtime/engine.h"
@@ -46,6 +48,15 @@ bool OverlayPlayer::feed(const std::function<void(const eng::PointerEvent&)>& pu
   return true;
 }
 
+bool OverlayPlayer::liftFinger(const std::function<void(const eng::PointerEvent&)>& push) {
+  const eng::PointerState& pointer = engine_.input().pointer();
+  if (!pointer.held) return false;
+  // Lifted over the overlay, the press clicks nothing: the button it armed
+  // is no longer the one under the finger.
+  push({eng::PointerEvent::Kind::Up, pointer.position});
+  return true;
+}
+
 void OverlayPlayer::tapAt(eng::Vec2 screenPoint) {
   gesture_.emplace(
       Move::tap(screenPoint), [](eng::Vec2 p) { return p; }, pace_);
@@ -68,6 +79,7 @@ bool OverlayPlayer::actOnAd(const std::function<void(const eng::PointerEvent&)>&
     adFrames_ = 0;
     rewardedSeen_ = false;
     closeEarly_ = presenter.stage() == Stage::Video && std::bernoulli_distribution(mistakes_)(rng_);
+    if (liftFinger(push)) return true;
   }
   ++adFrames_;
   const Stage stage = presenter.stage();
@@ -86,14 +98,18 @@ bool OverlayPlayer::actOnPrompt(const std::function<void(const eng::PointerEvent
   GameManager* game = GameManager::Instance;
   const eng::ReviewPrompt* prompt = game ? game->ratingPrompt : nullptr;
   if (!prompt || !prompt->showing()) {
+    if (promptUp_) answer_ = std::exchange(pressed_, std::nullopt);
     promptUp_ = false;
     return false;
   }
   if (!promptUp_) {
     promptUp_ = true;
     promptFrames_ = 0;
+    pressed_.reset();
+    if (liftFinger(push)) return true;
   }
-  if (++promptFrames_ < kReadPromptFrames) return true;
+  // One answer per dialog: it closes as the press is released.
+  if (pressed_ || ++promptFrames_ < kReadPromptFrames) return true;
   // Mostly later, now and then each of the others.
   struct Choice {
     const char* path;
@@ -106,8 +122,7 @@ bool OverlayPlayer::actOnPrompt(const std::function<void(const eng::PointerEvent
   const std::size_t pick = std::discrete_distribution<std::size_t>({5, 2, 1, 2})(rng_);
   if (auto at = centreOf(prompt->object().find(kChoices[pick].path), engine_.screen().size())) {
     tapAt(*at);
-    answer_ = eng::reviewAnswerName(kChoices[pick].answer);
-    promptFrames_ = -1000;  // one answer per dialog
+    pressed_ = eng::reviewAnswerName(kChoices[pick].answer);
     feed(push);
   }
   return true;

@@ -1,7 +1,10 @@
 // What the player does with whatever covers the game: a full-screen ad (it
 // waits for the close button and presses it, or, as one of its wrong moves,
 // closes a video early) and the store-review prompt (it picks an answer and
-// presses it). Only through the pointer, like every other move.
+// presses it, once per dialog). Only through the pointer, like every other
+// move. Something that pops up while the finger is down on the game (a press
+// on the result page, say) makes the player lift it first, as a person
+// would: a press is only a press from a finger that was up.
 #pragma once
 
 #include <functional>
@@ -37,13 +40,17 @@ class OverlayPlayer {
   int adFrames() const { return adUp_ ? adFrames_ : 0; }
   // The ad that went away since the last call, if any.
   std::optional<Watched> takeWatched() { return std::exchange(watched_, std::nullopt); }
-  // The review prompt's answer given since the last call, if any.
+  // The review prompt's answer given since the last call, if any: the one
+  // whose press closed the dialog.
   std::optional<std::string> takeAnswer() { return std::exchange(answer_, std::nullopt); }
 
  private:
   bool actOnAd(const std::function<void(const eng::PointerEvent&)>& push);
   bool actOnPrompt(const std::function<void(const eng::PointerEvent&)>& push);
   bool feed(const std::function<void(const eng::PointerEvent&)>& push);
+  // Lifts a finger left down by a move the overlay broke off; false when it
+  // was up.
+  bool liftFinger(const std::function<void(const eng::PointerEvent&)>& push);
   void tapAt(eng::Vec2 screenPoint);
 
   eng::Engine& engine_;
@@ -58,6 +65,9 @@ class OverlayPlayer {
   bool rewardedSeen_ = false;  // it reached its closing page
   bool promptUp_ = false;
   int promptFrames_ = 0;
+  // The answer pressed on the dialog now up; it is told once the dialog has
+  // closed.
+  std::optional<std::string> pressed_;
   std::optional<Watched> watched_;
   std::optional<std::string> answer_;
 };

@@ -21,7 +21,7 @@ void ProgressModel::levelLeft(const LevelRecord& record) {
   now_.shownNumber += 1;
   now_.score += kScorePerLevel;
   // Every kind but pair-linking reports its success as a special level.
-  addIq(record.kind == LevelKind::PairLinking ? kNormalIq : kSpecialIq);
+  addIq(record.kind == "pair-linking" ? kNormalIq : kSpecialIq);
   // A boost is offered on the result page, after the level's own IQ.
   for (const std::string& ad : record.ads)
     if (ad == "boost paid") addIq(kVideoIq);

@@ -26,19 +26,14 @@ class ProgressModel {
   // and each boost video that paid on its result page added 30; a failed or
   // unfinished one changed nothing.
   void levelLeft(const LevelRecord& record);
-  // An IQ video whose reward is not known to the player: the bar is no
-  // longer predictable.
-  void iqUnknown() { iqKnown_ = false; }
 
   const StoredProgress& expected() const { return now_; }
-  bool iqKnown() const { return iqKnown_; }
 
  private:
   void addIq(int iq);
 
   StoredProgress now_;
   int titleCount_ = 1;
-  bool iqKnown_ = true;
 };
 
 }  // namespace glyph::autoplay

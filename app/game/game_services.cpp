@@ -9,7 +9,6 @@
 #include "ads/ad_networks.h"
 #include "ads/mediation/ad_util.h"
 #include "ads/tt_ad_broker.h"
-#include "analytics/md5_sum.h"
 #include "analytics/network_utils.h"
 #include "analytics/statistics_controller.h"
 #include "analytics/tiktok_business.h"
@@ -168,7 +167,6 @@ GameServices::GameServices(eng::Engine& engine)
   ads_ = makeAds(engine, *adClock_);
   s.provide(*ads_);
   AdNetworks::Use(ads_.get());
-  digestSetUp_ = std::jthread([] { Md5Sum({}); });
 }
 
 GameServices::~GameServices() {

@@ -14,7 +14,6 @@
 
 #include <memory>
 #include <string_view>
-#include <thread>
 
 namespace eng {
 class CurlGlobal;
@@ -74,10 +73,6 @@ class GameServices {
   std::unique_ptr<NetworkUtils> network_;
   std::unique_ptr<eng::adsim::AdClock> adClock_;
   std::unique_ptr<eng::adsim::AdSimulation> ads_;
-  // The crypto library sets its digests up on first use, about a
-  // millisecond; the first-open report signs its request on the first
-  // frame, so that set-up is made here, on the side, while the scene loads.
-  std::jthread digestSetUp_;
 };
 
 }  // namespace glyph

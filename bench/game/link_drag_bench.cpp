@@ -20,6 +20,23 @@
 #include "platform/runtime/engine.h"
 #include "tests/levels/board_world.h"
 
+namespace glyph {
+
+// Takes the drag's last link back by hand, so that the next frame draws it
+// again: the drag goes on from the middle tile, as before the link.
+struct LinkDragRewind {
+  static void takeBack(NormallevelManager& level, TileDesp& middle, TileDesp& last) {
+    auto& chain = level.linkedPairs.back();
+    chain.erase(std::find(chain.begin(), chain.end(), &last));
+    line_pool::freeLineAt(level.lines, last.object().worldPosition());
+    last.OnUnselect();
+    level.touchDown = true;
+    level.currSelectTile = &middle;
+  }
+};
+
+}  // namespace glyph
+
 namespace {
 
 using glyph::NormallevelManager;
@@ -56,17 +73,17 @@ class Board {
     for (int i = 0; i < 30; ++i) move(at(tile(1, 4)));
   }
 
-  bool ready() const { return level && level->touchDown && level->linkedPairs.size() == 5 && lineCount() == 9; }
+  bool ready() const { return level && level->touchDown && level->groups().size() == 5 && lineCount() == 9; }
 
   TileDesp& tile(int colum, int id) const {
-    for (const auto& column : level->currField->AllTiles)
+    for (const auto& column : level->field()->AllTiles)
       for (TileDesp* t : column.tiles)
         if (t->colum == colum && t->CorrectId == id) return *t;
-    return *level->currField->AllTiles.front().tiles.front();
+    return *level->field()->AllTiles.front().tiles.front();
   }
   static eng::Vec3 at(const TileDesp& t) { return t.object().worldPosition(); }
   int lineCount() const {
-    return static_cast<int>(std::count_if(level->lines.begin(), level->lines.end(),
+    return static_cast<int>(std::count_if(level->linkLines().begin(), level->linkLines().end(),
                                           [](const auto& l) { return l.get() && l->points.size() == 2; }));
   }
 
@@ -128,12 +145,7 @@ void BM_DragFrameDrawingTheTenthLink(benchmark::State& state) {
       state.SkipWithError("the frame drew no tenth link");
       break;
     }
-    auto& chain = level.linkedPairs.back();
-    chain.erase(std::find(chain.begin(), chain.end(), &last));
-    glyph::line_pool::freeLineAt(level.lines, lastAt);
-    last.OnUnselect();
-    level.touchDown = true;
-    level.currSelectTile = &middle;
+    glyph::LinkDragRewind::takeBack(level, middle, last);
     board.engine.tweens().step();
     state.ResumeTiming();
   }

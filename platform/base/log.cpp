@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/base/control_escape.h"
+#include "platform/base/numbered_files.h"
 
 namespace eng {
 
@@ -72,15 +73,7 @@ void Log::openFile(const std::filesystem::path& path) {
 
 void Log::rotateFile() {
   file_.close();
-  std::error_code ec;
-  auto numbered = [this](int n) {
-    std::filesystem::path p = filePath_;
-    p += "." + std::to_string(n);
-    return p;
-  };
-  std::filesystem::remove(numbered(kKeptOldFiles), ec);
-  for (int n = kKeptOldFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
-  std::filesystem::rename(filePath_, numbered(1), ec);
+  moveAside(filePath_, kKeptOldFiles);
   fileBytes_ = 0;
   file_.open(filePath_, std::ios::app);
 }

@@ -155,17 +155,16 @@ CurlHttpClient::CurlHttpClient(const CurlGlobal& global, Log& log, PostToMain po
       post_(std::move(post)),
       options_(options.clamped()),
       openAt_(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                     std::chrono::duration<double>(options_.openDelaySeconds))) {
-  int count = std::max(1, options_.workers);
-  workers_.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    workers_.emplace_back([this](std::stop_token stop) { work(stop); });
-  }
-}
+                                                     std::chrono::duration<double>(options_.openDelaySeconds))) {}
 
 CurlHttpClient::~CurlHttpClient() {
-  for (std::jthread& worker : workers_) worker.request_stop();
-  workers_.clear();  // joins; the condition variable wakes on the stop request
+  std::vector<std::jthread> workers;
+  {
+    std::lock_guard lock(mutex_);
+    workers = std::move(workers_);
+  }
+  for (std::jthread& worker : workers) worker.request_stop();
+  workers.clear();  // joins; the condition variable wakes on the stop request
 }
 
 void CurlHttpClient::get(std::string url, Completion done) { enqueue({std::move(url), std::move(done), false}); }
@@ -176,6 +175,13 @@ void CurlHttpClient::enqueue(Request request) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(request));
+    // The workers start with the first request: a run that asks for nothing
+    // (every one kept on this machine) starts and joins no threads.
+    if (workers_.empty()) {
+      const int count = std::max(1, options_.workers);
+      workers_.reserve(static_cast<std::size_t>(count));
+      for (int i = 0; i < count; ++i) workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+    }
   }
   wake_.notify_one();
 }

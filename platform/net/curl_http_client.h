@@ -79,7 +79,7 @@ class CurlHttpClient final : public HttpClient {
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::deque<Request> queue_;
-  std::vector<std::jthread> workers_;  // last: joined before the rest goes
+  std::vector<std::jthread> workers_;  // started by the first request; last: joined before the rest goes
 };
 
 }  // namespace eng

@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/pixel_rows.h"
 #include "platform/render/rgba_image.h"
 
 namespace eng {
 
 // Empty when the picture is empty or the compressor fails.
-std::vector<std::uint8_t> encodePngQuickly(const RgbaImage& image);
+std::vector<std::uint8_t> encodePngQuickly(const PixelRows& pixels);
+inline std::vector<std::uint8_t> encodePngQuickly(const RgbaImage& image) {
+  return encodePngQuickly(PixelRows::of(image));
+}
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 #include "platform/render/png_file.h"
 
+#include <SDL.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,7 +37,7 @@ static_assert(sizeof(Rgba8) == 4, "pictures are handed to libpng as packed RGBA 
 
 }  // namespace
 
-bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log, PngPacking packing) {
+bool savePng(const PixelRows& image, const std::filesystem::path& path, Log& log, PngPacking packing) {
   if (image.empty()) {
     log.error("nothing to write to " + path.string() + ": the frame is empty");
     return false;
@@ -43,9 +45,12 @@ bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   PngImage png;
-  png.image.width = static_cast<png_uint_32>(image.width());
-  png.image.height = static_cast<png_uint_32>(image.height());
-  png.image.format = PNG_FORMAT_RGBA;
+  png.image.width = static_cast<png_uint_32>(image.width);
+  png.image.height = static_cast<png_uint_32>(image.height);
+  // An ARGB word holds B, G, R, A bytes on a little-endian machine.
+  png.image.format = image.order == PixelRows::Order::Rgba        ? PNG_FORMAT_RGBA
+                     : std::endian::native == std::endian::little ? PNG_FORMAT_BGRA
+                                                                  : PNG_FORMAT_ARGB;
   // An ordinary file is written aside and renamed over, so that a failed
   // write (a full disk) leaves the old picture whole; a device or pipe the
   // player named is written to as it is, and never replaced or removed.
@@ -67,7 +72,9 @@ bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log
     written = !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (!written) fastError = bytes.empty() ? "the picture cannot be compressed" : std::strerror(errno);
   } else {
-    written = png_image_write_to_stdio(&png.image, file, 0, image.data(), 0, nullptr) != 0;
+    // The stride counts components, bytes at 8 bits a channel.
+    written =
+        png_image_write_to_stdio(&png.image, file, 0, image.first, static_cast<png_int_32>(image.pitch), nullptr) != 0;
   }
   int closeError = 0;
   if (std::fflush(file) != 0) closeError = errno;
@@ -79,6 +86,19 @@ bool savePng(const RgbaImage& image, const std::filesystem::path& path, Log& log
     if (ec) return fail(ec.message());
   }
   return true;
+}
+
+bool saveFramePng(const RenderTarget& target, const std::filesystem::path& path, Log& log, PngPacking packing) {
+  const PixelSize size = target.pixelSize();
+  SDL_Surface* frame = target.softwareSurface();
+  if (frame && frame->format->format == SDL_PIXELFORMAT_ARGB8888 && frame->w == size.width && frame->h == size.height &&
+      frame->pitch >= size.width * 4) {
+    SDL_RenderFlush(target.sdlRenderer());
+    const PixelRows rows{static_cast<const std::uint8_t*>(frame->pixels), static_cast<std::size_t>(frame->pitch),
+                         size.width, size.height, PixelRows::Order::Argb32};
+    return savePng(rows, path, log, packing);
+  }
+  return savePng(target.capture(), path, log, packing);
 }
 
 std::optional<RgbaImage> readPng(const std::filesystem::path& path, std::string& error) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace eng {
 
@@ -84,30 +86,59 @@ RgbaImage::RgbaImage(int width, int height, Rgba8 fill)
 
 namespace {
 
+// Result pixels below which a picture is made on one thread: starting
+// another costs about what this many pixels do.
+constexpr std::size_t kPixelsPerPart = std::size_t{64} << 10;
+constexpr unsigned kMostParts = 4;
+
 // The two passes for Channels floats per pixel: row by row of the result,
 // the source rows it needs are weighted together into one line of the
 // source's width, then that line is resampled across; both working lines
-// stay in the fastest cache. Each finished line goes to emit(y, line).
+// stay in the fastest cache. Each finished line goes to emit(y, line). A
+// large result is made in bands of rows on a few threads at once; every row
+// is computed the same way wherever it is made, so the pixels do not
+// depend on how it was cut.
 template <std::size_t Channels, class Emit>
 void resample(const std::vector<float>& source, std::size_t sw, std::size_t sh, std::size_t dw, std::size_t dh,
               Emit&& emit) {
   const Taps tx = makeTaps(static_cast<int>(sw), static_cast<int>(dw));
   const Taps ty = makeTaps(static_cast<int>(sh), static_cast<int>(dh));
   const auto sx = static_cast<std::size_t>(tx.stride), sy = static_cast<std::size_t>(ty.stride);
-  std::vector<float> down(sw * Channels), across(dw * Channels);
-  for (std::size_t y = 0; y < dh; ++y) {
-    std::fill(down.begin(), down.end(), 0.0f);
-    for (std::size_t k = 0; k < sy; ++k) {
-      const float w = ty.weights[y * sy + k];
-      if (w == 0) continue;
-      const float* row = &source[(static_cast<std::size_t>(ty.first[y]) + k) * sw * Channels];
-      for (std::size_t i = 0; i < sw * Channels; ++i) down[i] += w * row[i];
+  auto rows = [&](std::size_t from, std::size_t to) {
+    std::vector<float> down(sw * Channels), across(dw * Channels);
+    for (std::size_t y = from; y < to; ++y) {
+      std::fill(down.begin(), down.end(), 0.0f);
+      for (std::size_t k = 0; k < sy; ++k) {
+        const float w = ty.weights[y * sy + k];
+        if (w == 0) continue;
+        const float* row = &source[(static_cast<std::size_t>(ty.first[y]) + k) * sw * Channels];
+        for (std::size_t i = 0; i < sw * Channels; ++i) down[i] += w * row[i];
+      }
+      if (sx == 4)
+        resampleLine<Channels, 4>(tx, down.data(), across.data(), dw);
+      else
+        resampleLine<Channels, 0>(tx, down.data(), across.data(), dw);
+      emit(y, across.data());
     }
-    if (sx == 4)
-      resampleLine<Channels, 4>(tx, down.data(), across.data(), dw);
-    else
-      resampleLine<Channels, 0>(tx, down.data(), across.data(), dw);
-    emit(y, across.data());
+  };
+  const std::size_t parts =
+      std::min({dw * dh / kPixelsPerPart, static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency())),
+                static_cast<std::size_t>(kMostParts), dh});
+  if (parts <= 1) {
+    rows(0, dh);
+    return;
+  }
+  auto start = [&](std::size_t part) { return dh * part / parts; };
+  std::size_t made = 1;  // parts given to helpers, after the first
+  {
+    std::vector<std::jthread> helpers;
+    try {
+      for (; made < parts; ++made) helpers.emplace_back(rows, start(made), start(made + 1));
+    } catch (const std::system_error&) {
+      // No more threads to be had: the rest is made here.
+    }
+    rows(0, start(1));
+    rows(start(made), dh);
   }
 }
 

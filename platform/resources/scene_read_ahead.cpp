@@ -63,6 +63,10 @@ std::optional<SceneReadAhead::Taken> SceneReadAhead::take(std::string_view path)
   if (entry.state != Entry::State::Ready) return std::nullopt;
   entry.state = Entry::State::Taken;
   Taken taken{it->first + ".json", std::move(entry.parsed)};
+  if (taken.parsed.document)
+    ++handedOut_;
+  else if (allDone())
+    work_.notify_all();
   lock.unlock();
   // Taken is final: no other thread touches the entry again.
   if (stampOf(entry.file) != entry.stamp) {
@@ -86,9 +90,22 @@ void SceneReadAhead::waitUntilRead() {
 
 void SceneReadAhead::dispose(std::vector<SceneJson> documents) {
   std::lock_guard lock(mutex_);
-  if (workers_.empty()) return;  // freed here, on the way out
+  if (workers_.empty() || workersEnded_) return;  // freed here, on the way out
+  handedBack_ += documents.size();
   std::move(documents.begin(), documents.end(), std::back_inserter(disposal_));
   work_.notify_one();
+}
+
+void SceneReadAhead::waitUntilWorkersEnd() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return workersEnded_ || workers_.empty(); });
+}
+
+bool SceneReadAhead::allDone() const {
+  return queue_.empty() && disposal_.empty() && handedBack_ >= handedOut_ &&
+         std::none_of(entries_.begin(), entries_.end(), [](const auto& each) {
+           return each.second.state == Entry::State::Queued || each.second.state == Entry::State::Ready;
+         });
 }
 
 std::optional<SceneReadAhead::Stamp> SceneReadAhead::stampOf(const std::filesystem::path& file) {
@@ -114,7 +131,15 @@ void SceneReadAhead::enqueue(std::string path) {
 
 void SceneReadAhead::work(std::stop_token stop) {
   std::unique_lock lock(mutex_);
-  while (work_.wait(lock, stop, [&] { return !queue_.empty() || !disposal_.empty(); }) && !stop.stop_requested()) {
+  while (work_.wait(lock, stop, [&] { return !queue_.empty() || !disposal_.empty() || allDone(); }) &&
+         !stop.stop_requested()) {
+    if (allDone()) {
+      // The others wake to leave as well, and a test may be waiting.
+      workersEnded_ = true;
+      work_.notify_all();
+      done_.notify_all();
+      return;
+    }
     if (queue_.empty()) {
       // Nothing to read: free what the loader is done with.
       std::vector<SceneJson> documents = std::move(disposal_);

@@ -61,7 +61,13 @@ class SceneReadAhead {
 
   // Frees documents the caller is done with on a worker, off the caller's
   // thread (freeing a large document costs about a third of parsing it).
+  // Once every file read was taken and every document handed out has come
+  // back this way, the workers end by themselves: waking and joining idle
+  // threads at the program's end costs about a millisecond. Documents that
+  // come after that are freed on the caller.
   void dispose(std::vector<SceneJson> documents);
+  // Waits until the workers have ended that way: for tests.
+  void waitUntilWorkersEnd();
 
  private:
   // What a file looked like when it was read: a change shows as another
@@ -86,6 +92,9 @@ class SceneReadAhead {
   std::filesystem::path fileOf(std::string_view path) const;
   // Queues a resource path once; the lock is held.
   void enqueue(std::string path);
+  // Every file read and taken, every document back and freed: the workers
+  // have nothing left to do, now or later. The lock is held.
+  bool allDone() const;
   void work(std::stop_token stop);
   // Reads and parses one file, and finds the resource paths it includes;
   // runs without the lock.
@@ -98,6 +107,9 @@ class SceneReadAhead {
   std::map<std::string, Entry, std::less<>> entries_;  // by resource path
   std::deque<std::string> queue_;
   std::vector<SceneJson> disposal_;
+  std::size_t handedOut_ = 0;          // documents taken
+  std::size_t handedBack_ = 0;         // documents given to dispose()
+  bool workersEnded_ = false;          // nothing more could come, so they left
   std::vector<std::jthread> workers_;  // last: they stop before what they use goes
 };
 

@@ -181,8 +181,32 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   std::string check = db.queryText("PRAGMA quick_check", &rc);
   if (rc != SQLITE_OK) return fail(rc, "");
   if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
+  auto setJournal = [&]() -> std::optional<OpenProblem> {
+    std::string mode = db.queryText(kJournalModePragma, &rc);
+    if (rc != SQLITE_OK) return fail(rc, "");
+    // Without write-ahead logging (a file system without shared memory, or an
+    // in-memory database), full syncing keeps the same promise.
+    rc = db.exec(mode == "wal" ? kSynchronousPragma : "PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return fail(rc, "");
+    return std::nullopt;
+  };
+  // A database without a single page (a first start) holds nothing to look
+  // after: it takes its journal at once, so that its table is made through
+  // the log like every later write rather than through a rollback journal,
+  // and without syncing the header that records the journal, which the
+  // first checkpoint writes and syncs again with the table. Before that a
+  // power cut can cost nothing but the empty file.
+  bool journalSet = false;
   if (forWrites) {
     if (sqlite3_db_readonly(db.get(), "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+    const std::string pages = db.queryText("PRAGMA page_count", &rc);
+    if (rc != SQLITE_OK) return fail(rc, "");
+    if (pages == "0") {
+      rc = db.exec("PRAGMA synchronous=OFF");
+      if (rc != SQLITE_OK) return fail(rc, "");
+      if (std::optional<OpenProblem> problem = setJournal()) return problem;
+      journalSet = true;
+    }
     // A store of another layout (a view or table of that name) cannot be used.
     rc = db.exec(kSchema);
     if (rc != SQLITE_OK) return fail(rc, "", (rc & 0xff) == SQLITE_ERROR);
@@ -199,15 +223,9 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
     if (!statement->ok()) return fail(SQLITE_ERROR, "unexpected table layout: " + db.errorMessage(), true);
   }
 
-  if (forWrites) {
-    // Only now that the file is known to be ours may its journal be changed.
-    std::string mode = db.queryText(kJournalModePragma, &rc);
-    if (rc != SQLITE_OK) return fail(rc, "");
-    // Without write-ahead logging (a file system without shared memory, or an
-    // in-memory database), full syncing keeps the same promise.
-    rc = db.exec(mode == "wal" ? kSynchronousPragma : "PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) return fail(rc, "");
-  }
+  // Only now that the file is known to be ours may its journal be changed.
+  if (forWrites && !journalSet)
+    if (std::optional<OpenProblem> problem = setJournal()) return problem;
 
   std::lock_guard lock(mutex_);
   select_ = std::move(select);

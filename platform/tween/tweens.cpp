@@ -119,6 +119,11 @@ std::size_t Tweens::activeCount() const {
       std::count_if(nodes_.begin(), nodes_.end(), [](const auto& n) { return n->active() && !n->nested; }));
 }
 
+bool Tweens::running(const SceneObject& target) const {
+  return std::any_of(nodes_.begin(), nodes_.end(),
+                     [&](const auto& n) { return n->running() && !n->nested && n->target.is(target); });
+}
+
 void Tweens::prune() {
   // While stepping, the list is being walked; the step prunes at its end.
   if (stepping_) return;

@@ -76,6 +76,9 @@ class Tweens {
   void killAllBut(const std::function<bool(const SceneObject&)>& spare);
   // Free tweens and sequences still playing.
   std::size_t activeCount() const;
+  // Whether a free tween or sequence bound to the object is still playing:
+  // the object is on its way somewhere.
+  bool running(const SceneObject& target) const;
 
   // Once per frame after the routines: moves every tween by the frame's
   // time. What is killed or completed meanwhile is not stepped again, and

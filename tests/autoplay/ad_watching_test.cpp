@@ -67,6 +67,7 @@ TEST(AdWatching, AHintIsWatchedWhenTheButtonSlidesIn) {
   AutoplayConfig config;
   config.levels = 6;
   config.seed = 5;
+  config.hints = 1;  // a hint on every level that offers one
   Autoplayer player(game.engine(), config);
   game.play(player, 6 * config.frameLimit);
   ASSERT_TRUE(player.problem().empty()) << player.problem();
@@ -99,7 +100,7 @@ TEST(AdWatching, TheRunKeepsAPictureOfTheFirstAdAndNamesTheSpecialLevelPlayed) {
   run.finish(log);  // false here: the test engine keeps its progress in memory only
   EXPECT_EQ(adPictures, 1) << "one picture of the video, the first ad only";
   EXPECT_NE(out.str().find("contact sheet of 2 levels and an ad"), std::string::npos) << out.str();
-  const std::string special = std::string(kindName(run.player().records().back().kind)) + " 0";
+  const std::string special = std::string(kindName(run.player().records().back())) + " 0";
   EXPECT_NE(out.str().find("autoplay: special levels played: " + special + "\n"), std::string::npos) << out.str();
 }
 

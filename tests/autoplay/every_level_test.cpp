@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/board_reader.h"
-#include "app/autoplay/level_kind.h"
 #include "app/autoplay/level_record.h"
+#include "core/level.h"
 #include "tests/autoplay/autoplay_fixture.h"
 
 namespace glyph::autoplay {
@@ -62,7 +61,7 @@ TEST(EveryLevel, IsSolvedByThePlayerOnItsFirstTry) {
       if (!problem.empty())
         unsolved.push_back(name + ": " + problem);
       else if (record.outcome != Outcome::Solved)
-        unsolved.push_back(name + " (" + std::string(kindName(record.kind)) +
+        unsolved.push_back(name + " (" + std::string(kindName(record)) +
                            "): " + std::string(outcomeName(record.outcome)) + " after " +
                            std::to_string(record.frames) + " frames");
     }
@@ -77,7 +76,7 @@ TEST(EveryLevel, IsSolvedByThePlayerOnItsFirstTry) {
 // a pair-linking level, and the boards of the kinds that take drops or taps
 // never move on.
 TEST(EveryKind, TakesWrongMovesWhenAskedTo) {
-  std::map<LevelKind, StartAt> firstOfKind;
+  std::map<std::string, StartAt> firstOfKind;
   {
     PlayedGame game;
     const GameManager* gm = GameManager::Instance;
@@ -85,12 +84,12 @@ TEST(EveryKind, TakesWrongMovesWhenAskedTo) {
     for (const bool special : {false, true}) {
       const auto& list = special ? gm->allSpecialLevels : gm->allNormalLevels;
       for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i]) firstOfKind.try_emplace(kindOf(*list[i]), StartAt{special, static_cast<int>(i)});
+        if (list[i]) firstOfKind.try_emplace(std::string(list[i]->board().kind), StartAt{special, static_cast<int>(i)});
     }
   }
   EXPECT_EQ(firstOfKind.size(), 7u) << "a level kind is missing from the lists";
   for (const auto& [kind, start] : firstOfKind) {
-    SCOPED_TRACE(std::string(kindName(kind)));
+    SCOPED_TRACE(kind);
     PlayedGame game(start);
     const GameManager* gm = GameManager::Instance;
     const auto& list = start.special ? gm->allSpecialLevels : gm->allNormalLevels;
@@ -101,18 +100,40 @@ TEST(EveryKind, TakesWrongMovesWhenAskedTo) {
     Autoplayer player(game.engine(), config);
     // The player waits for the board to settle before its first move.
     game.play(player, 3);
-    const float before = solvedShare(level, kind);
+    const float before = level.board().solvedShare();
     game.play(player, 600);
     ASSERT_TRUE(player.problem().empty()) << player.problem();
     const LevelRecord& record = player.records().empty() ? player.current() : player.records().front();
     EXPECT_GT(record.mistakes, 0);
-    if (kind == LevelKind::PairLinking) {
+    if (kind == "pair-linking") {
       EXPECT_EQ(record.outcome, Outcome::Failed);
-    } else if (kind != LevelKind::Memory) {  // a memory board may match by chance while exploring
+    } else if (kind != "memory") {  // a memory board may match by chance while exploring
       EXPECT_TRUE(player.records().empty()) << describe(player.records().front());
-      EXPECT_EQ(solvedShare(level, kind), before);
+      EXPECT_EQ(level.board().solvedShare(), before);
     }
   }
+}
+
+// A level type that shows no board: the player cannot play it, so the run
+// stops there, naming the level and the type.
+struct ViewlessLevel : eng::ComponentOf<ViewlessLevel, Level> {};
+
+TEST(EveryKind, ALevelWithoutABoardViewStopsTheRunWithTheReason) {
+  PlayedGame game;
+  GameManager* gm = GameManager::Instance;
+  ASSERT_NE(gm, nullptr);
+  ASSERT_FALSE(gm->allNormalLevels.empty());
+  gm->allNormalLevels.front()->object().setActive(false);
+  Level& viewless = gm->allNormalLevels.front()->object().parent()->createChild("viewless").add<ViewlessLevel>();
+  gm->allNormalLevels.front() = &viewless;
+  Autoplayer player(game.engine(), AutoplayConfig{});
+  game.play(player, 600);
+  ASSERT_TRUE(player.finished());
+  EXPECT_NE(player.problem().find("its kind is not known to the player"), std::string::npos) << player.problem();
+  ASSERT_EQ(player.records().size(), 1u);
+  EXPECT_EQ(player.records().front().outcome, Outcome::UnknownKind);
+  EXPECT_NE(describe(player.records().front()).find("unknown ViewlessLevel"), std::string::npos)
+      << describe(player.records().front());
 }
 
 }  // namespace

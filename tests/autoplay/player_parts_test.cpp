@@ -59,7 +59,7 @@ TEST(Gesture, TapsAndDragsOverFramesAtASteadySpeed) {
 TEST(ProgressModel, FollowsScoreShownNumberAndTheIqBar) {
   ProgressModel model({4, 30, 90, 0}, 3);
   LevelRecord link;
-  link.kind = LevelKind::PairLinking;
+  link.kind = "pair-linking";
   for (const Outcome left : {Outcome::Failed, Outcome::UnknownKind, Outcome::TimedOut}) {
     LevelRecord notSolved = link;
     notSolved.outcome = left;
@@ -71,7 +71,7 @@ TEST(ProgressModel, FollowsScoreShownNumberAndTheIqBar) {
   EXPECT_EQ(model.expected(), (StoredProgress{6, 50, 0, 1})) << "95 + 5 levels up to the next title";
   LevelRecord shadow;
   shadow.special = true;
-  shadow.kind = LevelKind::Shadow;
+  shadow.kind = "shadow";
   for (int i = 0; i < 4; ++i) model.levelLeft(shadow);
   EXPECT_EQ(model.expected(), (StoredProgress{10, 90, 20, 2})) << "+30 each; the last title stays";
 }
@@ -92,7 +92,7 @@ TEST(ProgressModel, CountsEachBoostThatPaidAfterTheLevelsOwnIq) {
   for (const Case& c : cases) {
     ProgressModel model({4, 30, 60, 0}, 3);
     LevelRecord link;
-    link.kind = LevelKind::PairLinking;
+    link.kind = "pair-linking";
     link.ads = c.ads;
     model.levelLeft(link);
     EXPECT_EQ(model.expected(), c.after) << describe(link);
@@ -100,7 +100,7 @@ TEST(ProgressModel, CountsEachBoostThatPaidAfterTheLevelsOwnIq) {
 }
 
 TEST(SpecialLevelsPlayed, NamesEachSpecialLevelOnceInTheOrderFirstPlayed) {
-  auto level = [](bool special, int index, LevelKind kind) {
+  auto level = [](bool special, int index, std::string kind) {
     LevelRecord r;
     r.special = special;
     r.index = index;
@@ -108,10 +108,9 @@ TEST(SpecialLevelsPlayed, NamesEachSpecialLevelOnceInTheOrderFirstPlayed) {
     return r;
   };
   EXPECT_EQ(specialLevelsPlayed({}), "none");
-  EXPECT_EQ(specialLevelsPlayed({level(false, 3, LevelKind::PairLinking)}), "none");
-  const std::vector<LevelRecord> played{level(false, 9, LevelKind::PairLinking), level(true, 0, LevelKind::Half),
-                                        level(true, 0, LevelKind::Half), level(false, 10, LevelKind::PairLinking),
-                                        level(true, 1, LevelKind::Memory)};
+  EXPECT_EQ(specialLevelsPlayed({level(false, 3, "pair-linking")}), "none");
+  const std::vector<LevelRecord> played{level(false, 9, "pair-linking"), level(true, 0, "half"), level(true, 0, "half"),
+                                        level(false, 10, "pair-linking"), level(true, 1, "memory")};
   EXPECT_EQ(specialLevelsPlayed(played), "half 0, memory 1") << "a retry is the same level";
 }
 

@@ -8,7 +8,6 @@
 #include "platform/gfx/particle_burst.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "screens/finish.h"
 #include "tests/core/game_scene.h"
 
 namespace glyph::testing {

@@ -11,7 +11,6 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "screens/finish.h"
 
 namespace glyph::testing {
 namespace {
@@ -45,7 +44,7 @@ GameScene::GameScene(SceneOptions options) : engine(headless()) {
   cross.add<eng::UiRect>();
   eng::SceneObject& page = canvas->createChild("finish");
   page.setActive(false);
-  finish = &page.add<Finish>();
+  finish = &page.add<TestResultPage>();
   successContent = &page.createChild("success content");
   failContent = &page.createChild("fali content");
   finish->successContent = successContent->weak();
@@ -95,6 +94,15 @@ GameScene::GameScene(SceneOptions options) : engine(headless()) {
 }
 
 GameScene::~GameScene() = default;
+
+void TestResultPage::Show(bool passed, int, bool) {
+  if (eng::SceneObject* content = successContent.get()) content->setActive(passed);
+  if (eng::SceneObject* content = failContent.get()) content->setActive(!passed);
+  object().setActive(true);
+  if (GameManager* game = GameManager::Instance) game->ShowCross();
+}
+
+void TestResultPage::Hide() { object().setActive(false); }
 
 void GameScene::run(float seconds) {
   for (float t = 0; t < seconds; t += kStep) frame();

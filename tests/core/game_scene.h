@@ -1,7 +1,7 @@
 // The game scene in miniature for the controller's and the levels' tests: a
 // headless engine, the controller with every authored reference filled, the
-// event log, the ad facade on a scripted broker, the result and settings
-// pages, and test levels that record what the controller asks of them.
+// event log, the ad facade on a scripted broker, a result page, and test
+// levels that record what the controller asks of them.
 #pragma once
 
 #include <functional>
@@ -11,8 +11,10 @@
 #include "ads/vantad_manager.h"
 #include "analytics/firebase_manager.h"
 #include "core/game_manager.h"
+#include "core/game_pages.h"
 #include "core/level.h"
 #include "platform/runtime/engine.h"
+#include "platform/scene/weak.h"
 #include "tests/ads/scripted_broker.h"
 
 namespace eng {
@@ -20,11 +22,19 @@ class ParticleBurst;
 class UiText;
 }  // namespace eng
 
-namespace glyph {
-class Finish;
-}
-
 namespace glyph::testing {
+
+// The result page as the controller sees it (the real one is a floor
+// above): it opens with the success or the failure content, shows the
+// cross-promotion as the real page does, and closes.
+class TestResultPage : public eng::ComponentOf<TestResultPage, ResultPage> {
+ public:
+  eng::Weak<eng::SceneObject> successContent;
+  eng::Weak<eng::SceneObject> failContent;
+
+  void Show(bool passed, int levelShown, bool isSpecial) override;
+  void Hide() override;
+};
 
 class TestLevel : public eng::ComponentOf<TestLevel, Level> {
  public:
@@ -76,7 +86,7 @@ class GameScene {
   GameManager* game = nullptr;
   VANTADManager* ads = nullptr;
   ScriptedBroker* broker = nullptr;
-  Finish* finish = nullptr;
+  TestResultPage* finish = nullptr;
   eng::SceneObject* successContent = nullptr;
   eng::SceneObject* failContent = nullptr;
   eng::UiRect* hintRect = nullptr;

@@ -10,7 +10,6 @@
 #include "platform/review/review_prompt.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_button.h"
-#include "screens/finish.h"
 #include "tests/core/game_scene.h"
 
 namespace glyph::testing {

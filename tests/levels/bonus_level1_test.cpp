@@ -29,10 +29,10 @@ class BonusLevel1Test : public SpecialLevelTest {
 
   BonusLevel1& startLevel(std::string_view path = kThreeGroups) { return begin<BonusLevel1>(path); }
   static eng::Vec3 stripCentre(const BonusLevel1& level) { return level.object().findChild("pad")->worldPosition(); }
-  static eng::Vec3 gap(const BonusLevel1& level) { return at(level.pads[3]); }
+  static eng::Vec3 gap(const BonusLevel1& level) { return at(level.padTiles()[3]); }
   // The answer of group g.
   static TileDesp* answerOf(const BonusLevel1& level, int g) {
-    for (TileDesp* t : level.lacks)
+    for (TileDesp* t : level.answers())
       if (t->CorrectId == g) return t;
     return nullptr;
   }
@@ -44,20 +44,20 @@ class BonusLevel1Test : public SpecialLevelTest {
     moveTo(from + eng::Vec3{0.5f, 0.5f, 0});
     const bool moved = distance(at(tile), from + eng::Vec3{0.5f, 0.5f, 0}) < 0.02f;
     release(from);
-    return moved && level.currHitTile == nullptr;
+    return moved && level.heldAnswer() == nullptr;
   }
   void solveGroup(BonusLevel1& level) {
-    drag(at(answerOf(level, level.currGroupId)), gap(level));
+    drag(at(answerOf(level, level.group())), gap(level));
     run(kStripChange);
   }
   void expectStripShows(const BonusLevel1& level, int group) {
     for (std::size_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(level.pads[i]->CorrectId, group) << "pad " << i;
-      EXPECT_NEAR(alpha(level.pads[i]), 1.0f, kEps) << "pad " << i << " fully shown";
+      EXPECT_EQ(level.padTiles()[i]->CorrectId, group) << "pad " << i;
+      EXPECT_NEAR(alpha(level.padTiles()[i]), 1.0f, kEps) << "pad " << i << " fully shown";
       if (i < 3)
-        EXPECT_EQ(pictureOf(*level.pads[i])->sprite, level.Group[static_cast<std::size_t>(group)].content[i]);
+        EXPECT_EQ(pictureOf(*level.padTiles()[i])->sprite, level.Group[static_cast<std::size_t>(group)].content[i]);
       else
-        EXPECT_TRUE(pictureOf(*level.pads[i])->sprite.empty()) << "the gap is empty";
+        EXPECT_TRUE(pictureOf(*level.padTiles()[i])->sprite.empty()) << "the gap is empty";
     }
   }
 };
@@ -71,17 +71,18 @@ class BonusLevel1Layout : public BonusLevel1Test, public ::testing::WithParamInt
 
 TEST_P(BonusLevel1Layout, AnswersStandInColumnsTwoApartAtTheReturnHeight) {
   BonusLevel1& level = startLevel(GetParam().path);
-  ASSERT_EQ(level.lacks.size(), GetParam().xs.size());
+  ASSERT_EQ(level.answers().size(), GetParam().xs.size());
   std::vector<int> ids;
-  for (std::size_t i = 0; i < level.lacks.size(); ++i) {
-    EXPECT_NEAR(at(level.lacks[i]).x, GetParam().xs[i], kEps) << "column " << i;
-    EXPECT_NEAR(at(level.lacks[i]).y, BonusLevel1::kReturnHeight, kEps);
-    EXPECT_EQ(level.lacks[i]->image, level.Group[static_cast<std::size_t>(level.lacks[i]->CorrectId)].content[3]);
-    ids.push_back(level.lacks[i]->CorrectId);
+  for (std::size_t i = 0; i < level.answers().size(); ++i) {
+    EXPECT_NEAR(at(level.answers()[i]).x, GetParam().xs[i], kEps) << "column " << i;
+    EXPECT_NEAR(at(level.answers()[i]).y, BonusLevel1::kReturnHeight, kEps);
+    EXPECT_EQ(level.answers()[i]->image,
+              level.Group[static_cast<std::size_t>(level.answers()[i]->CorrectId)].content[3]);
+    ids.push_back(level.answers()[i]->CorrectId);
   }
   std::sort(ids.begin(), ids.end());
   for (std::size_t g = 0; g < ids.size(); ++g) EXPECT_EQ(ids[g], static_cast<int>(g)) << "one answer per group";
-  ASSERT_EQ(level.pads.size(), 4u);
+  ASSERT_EQ(level.padTiles().size(), 4u);
   expectStripShows(level, 0);
 
   const std::size_t children = level.object().childCount();
@@ -112,7 +113,7 @@ TEST_P(BonusLevel1RightDrop, AnywhereOnTheStripFillsTheGapAndBringsTheNextGroup)
   BonusLevel1& level = startLevel();
   TileDesp* answer = answerOf(level, 0);
   drag(at(answer), stripCentre(level) + GetParam().offset);
-  EXPECT_EQ(level.currGroupId, 1) << "counted at the release, before the strip changes";
+  EXPECT_EQ(level.group(), 1) << "counted at the release, before the strip changes";
   EXPECT_TRUE(log.contains("inter section"));
   run(BonusLevel1::kFlySeconds + kStep);
   EXPECT_NEAR(distance(at(answer), gap(level)), 0.0f, kEps) << "the answer flies into the gap";
@@ -154,7 +155,7 @@ TEST_P(BonusLevel1WrongDrop, ShowsTheCrossAndFliesBackToItsColumnAtHeightMinusFo
   EXPECT_NEAR(distance(cross->worldPosition(), target), 0.0f, 0.02f);
   run(BonusLevel1::kFlySeconds + kStep);
   EXPECT_NEAR(distance(at(answer), eng::Vec3{column, BonusLevel1::kReturnHeight, 0}), 0.0f, kEps);
-  EXPECT_EQ(level.currGroupId, 0);
+  EXPECT_EQ(level.group(), 0);
   expectStripShows(level, 0);
   EXPECT_TRUE(holds(level, answer)) << "it can be picked up again";
   EXPECT_EQ(successes(), 0) << "a wrong drop is not reported";
@@ -164,7 +165,7 @@ TEST_P(BonusLevel1WrongDrop, ShowsTheCrossAndFliesBackToItsColumnAtHeightMinusFo
   run(BonusLevel1::kFlySeconds + kStep);
   ASSERT_TRUE(cross->activeFlag());
   press(at(answer));
-  ASSERT_EQ(level.currHitTile, answer);
+  ASSERT_EQ(level.heldAnswer(), answer);
   run(ErrorCrossController::kGrowSeconds + ErrorCrossController::kStaySeconds);
   EXPECT_FALSE(cross->activeFlag());
 }
@@ -176,13 +177,13 @@ INSTANTIATE_TEST_SUITE_P(Drops, BonusLevel1WrongDrop,
 
 TEST_F(BonusLevel1Test, APressOnAPadOrOnNothingPicksNothingUp) {
   BonusLevel1& level = startLevel();
-  const eng::Vec3 pad = at(level.pads[1]);
+  const eng::Vec3 pad = at(level.padTiles()[1]);
   drag(pad, pad + eng::Vec3{0, -2, 0});
-  EXPECT_NEAR(distance(at(level.pads[1]), pad), 0.0f, kEps);
+  EXPECT_NEAR(distance(at(level.padTiles()[1]), pad), 0.0f, kEps);
   drag({0, -1.5f, 0}, gap(level));
-  EXPECT_EQ(level.currGroupId, 0);
-  for (std::size_t i = 0; i < level.lacks.size(); ++i)
-    EXPECT_NEAR(at(level.lacks[i]).x, BonusLevel1::answerColumnX(i, level.lacks.size()), kEps);
+  EXPECT_EQ(level.group(), 0);
+  for (std::size_t i = 0; i < level.answers().size(); ++i)
+    EXPECT_NEAR(at(level.answers()[i]).x, BonusLevel1::answerColumnX(i, level.answers().size()), kEps);
   EXPECT_FALSE(level.object().findChild("cross")->activeFlag()) << "a release holding nothing is not a drop";
 }
 
@@ -220,12 +221,12 @@ TEST_P(BonusLevel1PickUpWhileTheStripChanges, TheStripStillAdvances) {
   run(GetParam());
   press(otherHome);
   moveTo(otherHome + eng::Vec3{0, 2, 0});
-  EXPECT_EQ(level.currHitTile, nullptr) << "nothing is picked up while the strip changes";
+  EXPECT_EQ(level.heldAnswer(), nullptr) << "nothing is picked up while the strip changes";
   EXPECT_NEAR(distance(at(other), otherHome), 0.0f, kEps);
   release(otherHome + eng::Vec3{0, 2, 0});
 
   run(kStripChange);
-  EXPECT_EQ(level.currGroupId, 1);
+  EXPECT_EQ(level.group(), 1);
   expectStripShows(level, 1);
   EXPECT_NEAR(alpha(right), 0.0f, kEps);
   EXPECT_TRUE(holds(level, other)) << "once the next group is shown, answers can be picked up again";
@@ -294,7 +295,7 @@ TEST_F(BonusLevel1Test, APressOverAButtonPicksNothingUp) {
   frame();
   drag(home, gap(level));
   EXPECT_NEAR(distance(at(answer), home), 0.0f, kEps);
-  EXPECT_EQ(level.currGroupId, 0);
+  EXPECT_EQ(level.group(), 0);
 }
 
 TEST(BonusLevel1Editor, EditorInitShapesTheDataForThreeSeriesOfFour) {

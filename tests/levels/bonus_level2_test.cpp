@@ -22,28 +22,28 @@ class BonusLevel2Test : public SpecialLevelTest {
   BonusLevel2& startLevel(std::string_view path = kLandAndSea) { return begin<BonusLevel2>(path); }
   using SpecialLevelTest::at;
   static eng::Vec3 at(const eng::SceneObject* o) { return o->worldPosition(); }
-  static eng::SceneObject* home(const BonusLevel2& level, const TileDesp* t) {
-    return t->CorrectId == 0 ? level.are1 : level.are2;
+  static const eng::SceneObject* home(const BonusLevel2& level, const TileDesp* t) {
+    return t->CorrectId == 0 ? level.firstArea() : level.secondArea();
   }
-  static eng::SceneObject* other(const BonusLevel2& level, const TileDesp* t) {
-    return t->CorrectId == 0 ? level.are2 : level.are1;
+  static const eng::SceneObject* other(const BonusLevel2& level, const TileDesp* t) {
+    return t->CorrectId == 0 ? level.secondArea() : level.firstArea();
   }
   static int filled(const BonusLevel2& level, const TileDesp* t) {
-    return t->CorrectId == 0 ? level.are1FillNum : level.are2FillNum;
+    return t->CorrectId == 0 ? level.sortedIntoFirst() : level.sortedIntoSecond();
   }
   static eng::Vec3 nextSlot(const BonusLevel2& level, const TileDesp* t) {
     return level.slotPosition(*home(level, t), filled(level, t) + 1);
   }
   // Drags the waiting picture to its area's next slot; answers the picture.
-  TileDesp* sortWaiting(BonusLevel2& level) {
-    TileDesp* waiting = level.currWaitTile;
+  const TileDesp* sortWaiting(BonusLevel2& level) {
+    const TileDesp* waiting = level.waitingPicture();
     drag(at(waiting), nextSlot(level, waiting));
     return waiting;
   }
   bool held(BonusLevel2& level, const eng::Vec3 from) {
     press(from);
     moveTo(from + eng::Vec3{0.4f, 0.4f, 0});
-    const bool holding = level.currHoldTile != nullptr;
+    const bool holding = level.heldPicture() != nullptr;
     release(from + eng::Vec3{0.4f, 0.4f, 0});
     return holding;
   }
@@ -63,21 +63,22 @@ TEST(BonusLevel2Rules, SlotsLieAtCentredOffsets) {
 
 TEST_F(BonusLevel2Test, StartsWithTheExamplesInPlaceAndOnePictureWaiting) {
   BonusLevel2& level = startLevel();
-  ASSERT_EQ(level.allTiles.size(), 8u);
-  ASSERT_EQ(level.are1Tiles.size(), 4u);
-  ASSERT_EQ(level.are2Tiles.size(), 4u);
-  for (const auto& [tiles, area] : {std::pair{&level.are1Tiles, level.are1}, std::pair{&level.are2Tiles, level.are2}}) {
+  ASSERT_EQ(level.offerOrder().size(), 8u);
+  ASSERT_EQ(level.firstAreaPictures().size(), 4u);
+  ASSERT_EQ(level.secondAreaPictures().size(), 4u);
+  for (const auto& [tiles, area] : {std::pair{&level.firstAreaPictures(), level.firstArea()},
+                                    std::pair{&level.secondAreaPictures(), level.secondArea()}}) {
     TileDesp* example = tiles->front();
     EXPECT_NEAR(distance(at(example), at(area) + eng::Vec3{-2.4f, 0, 0}), 0.0f, kEps);
     EXPECT_TRUE(example->object().activeFlag());
     EXPECT_FALSE(touchable(*example));
   }
   int shown = 0;
-  for (const TileDesp* t : level.allTiles) shown += t->object().activeFlag() ? 1 : 0;
+  for (const TileDesp* t : level.offerOrder()) shown += t->object().activeFlag() ? 1 : 0;
   EXPECT_EQ(shown, 3) << "two examples and one waiting picture";
-  ASSERT_NE(level.currWaitTile, nullptr);
-  EXPECT_NEAR(distance(at(level.currWaitTile), at(level.waitZone)), 0.0f, kEps);
-  EXPECT_TRUE(touchable(*level.currWaitTile));
+  ASSERT_NE(level.waitingPicture(), nullptr);
+  EXPECT_NEAR(distance(at(level.waitingPicture()), at(level.waitingZone())), 0.0f, kEps);
+  EXPECT_TRUE(touchable(*level.waitingPicture()));
 
   const std::size_t children = level.object().childCount();
   start(level);
@@ -90,16 +91,17 @@ TEST_F(BonusLevel2Test, SortingEveryPictureFillsBothRowsAndSucceedsOnce) {
   std::set<const TileDesp*> offered;
   for (int n = 0; n < 6; ++n) {
     EXPECT_EQ(successes(), 0);
-    TileDesp* sorted = sortWaiting(level);
+    const TileDesp* sorted = sortWaiting(level);
     EXPECT_TRUE(offered.insert(sorted).second) << "each picture is offered once";
     run(BonusLevel2::kSortSeconds + kStep);
   }
   EXPECT_TRUE(level.success);
   EXPECT_EQ(successes(), 1);
   EXPECT_EQ(stored(GameConstant::BonusLevel2Tutor), 1);
-  EXPECT_EQ(level.are1FillNum, 3);
-  EXPECT_EQ(level.are2FillNum, 3);
-  for (const auto& [tiles, area] : {std::pair{&level.are1Tiles, level.are1}, std::pair{&level.are2Tiles, level.are2}}) {
+  EXPECT_EQ(level.sortedIntoFirst(), 3);
+  EXPECT_EQ(level.sortedIntoSecond(), 3);
+  for (const auto& [tiles, area] : {std::pair{&level.firstAreaPictures(), level.firstArea()},
+                                    std::pair{&level.secondAreaPictures(), level.secondArea()}}) {
     std::set<int> slots;
     for (const TileDesp* t : *tiles) {
       const eng::Vec3 p = at(t);
@@ -110,7 +112,7 @@ TEST_F(BonusLevel2Test, SortingEveryPictureFillsBothRowsAndSucceedsOnce) {
   }
   EXPECT_FALSE(log.contains("there is no tile to show"));
 
-  drag(at(level.allTiles[0]), {0, -3.7f, 0});
+  drag(at(level.offerOrder()[0]), {0, -3.7f, 0});
   run(0.5f);
   EXPECT_EQ(successes(), 1) << "input is ignored after success";
 }
@@ -124,16 +126,16 @@ class BonusLevel2WrongDrop : public BonusLevel2Test, public ::testing::WithParam
 
 TEST_P(BonusLevel2WrongDrop, ShowsTheCrossAndSendsThePictureBackToWait) {
   BonusLevel2& level = startLevel();
-  TileDesp* waiting = level.currWaitTile;
+  const TileDesp* waiting = level.waitingPicture();
   const eng::Vec3 target = GetParam().otherArea ? at(other(level, waiting)) : eng::Vec3{0, -2, 0};
   drag(at(waiting), target);
   const eng::SceneObject* cross = level.object().findChild("cross");
   EXPECT_TRUE(cross->activeFlag());
   EXPECT_NEAR(distance(cross->worldPosition(), target), 0.0f, 0.02f);
   run(BonusLevel2::kReturnSeconds + kStep);
-  EXPECT_NEAR(distance(at(waiting), at(level.waitZone)), 0.0f, kEps);
-  EXPECT_EQ(level.currWaitTile, waiting) << "the same picture waits";
-  EXPECT_EQ(level.are1FillNum + level.are2FillNum, 0);
+  EXPECT_NEAR(distance(at(waiting), at(level.waitingZone())), 0.0f, kEps);
+  EXPECT_EQ(level.waitingPicture(), waiting) << "the same picture waits";
+  EXPECT_EQ(level.sortedIntoFirst() + level.sortedIntoSecond(), 0);
   EXPECT_EQ(successes(), 0) << "a wrong drop is not reported";
 }
 
@@ -143,13 +145,13 @@ INSTANTIATE_TEST_SUITE_P(Drops, BonusLevel2WrongDrop,
 
 TEST_F(BonusLevel2Test, TheNextPictureWaitsWhileTheSortedOneStillFlies) {
   BonusLevel2& level = startLevel();
-  TileDesp* first = level.currWaitTile;
+  const TileDesp* first = level.waitingPicture();
   const eng::Vec3 slot = nextSlot(level, first);
   drag(at(first), slot + eng::Vec3{0, -0.7f, 0});
-  ASSERT_NE(level.currWaitTile, nullptr);
-  EXPECT_NE(level.currWaitTile, first);
-  EXPECT_TRUE(level.currWaitTile->object().activeFlag());
-  EXPECT_NEAR(distance(at(level.currWaitTile), at(level.waitZone)), 0.0f, kEps);
+  ASSERT_NE(level.waitingPicture(), nullptr);
+  EXPECT_NE(level.waitingPicture(), first);
+  EXPECT_TRUE(level.waitingPicture()->object().activeFlag());
+  EXPECT_NEAR(distance(at(level.waitingPicture()), at(level.waitingZone())), 0.0f, kEps);
   EXPECT_GT(distance(at(first), slot), 0.1f) << "the sorted picture is still on its way";
   run(BonusLevel2::kSortSeconds + kStep);
   EXPECT_NEAR(distance(at(first), slot), 0.0f, kEps);
@@ -157,25 +159,26 @@ TEST_F(BonusLevel2Test, TheNextPictureWaitsWhileTheSortedOneStillFlies) {
 
 TEST_F(BonusLevel2Test, ExamplesAndSortedPicturesCannotBeDragged) {
   BonusLevel2& level = startLevel();
-  TileDesp* sorted = sortWaiting(level);
+  const TileDesp* sorted = sortWaiting(level);
   run(BonusLevel2::kSortSeconds + kStep);
-  for (TileDesp* fixed : {level.are1Tiles[0], level.are2Tiles[0], sorted}) {
+  for (const TileDesp* fixed :
+       std::vector<const TileDesp*>{level.firstAreaPictures()[0], level.secondAreaPictures()[0], sorted}) {
     const eng::Vec3 place = at(fixed);
     EXPECT_FALSE(held(level, place));
     EXPECT_NEAR(distance(at(fixed), place), 0.0f, kEps);
   }
-  EXPECT_TRUE(held(level, at(level.currWaitTile))) << "the waiting picture can";
+  EXPECT_TRUE(held(level, at(level.waitingPicture()))) << "the waiting picture can";
 }
 
 // A pick-up kills every tween, the sorted picture's 0.1 s flight included.
 TEST_F(BonusLevel2Test, APickUpRightAfterASortStillLandsTheSortedPicture) {
   BonusLevel2& level = startLevel();
-  TileDesp* first = level.currWaitTile;
+  const TileDesp* first = level.waitingPicture();
   const eng::Vec3 slot = nextSlot(level, first);
   drag(at(first), slot + eng::Vec3{0.3f, -0.7f, 0});
-  TileDesp* next = level.currWaitTile;
+  const TileDesp* next = level.waitingPicture();
   press(at(next));
-  EXPECT_EQ(level.currHoldTile, next);
+  EXPECT_EQ(level.heldPicture(), next);
   EXPECT_NEAR(distance(at(first), slot), 0.0f, kEps) << "the sorted picture is in its slot";
   run(0.5f);
   EXPECT_NEAR(distance(at(first), slot), 0.0f, kEps);
@@ -184,13 +187,13 @@ TEST_F(BonusLevel2Test, APickUpRightAfterASortStillLandsTheSortedPicture) {
 
 TEST_F(BonusLevel2Test, APickUpStopsAPictureFlyingBackWhereItIsAndItCanBeTakenThere) {
   BonusLevel2& level = startLevel();
-  TileDesp* waiting = level.currWaitTile;
+  const TileDesp* waiting = level.waitingPicture();
   drag(at(waiting), {2.5f, -2, 0});
   frame();
   const eng::Vec3 caught = at(waiting);
-  EXPECT_GT(distance(caught, at(level.waitZone)), 0.5f);
+  EXPECT_GT(distance(caught, at(level.waitingZone())), 0.5f);
   press(caught);
-  EXPECT_EQ(level.currHoldTile, waiting);
+  EXPECT_EQ(level.heldPicture(), waiting);
   run(0.5f);
   EXPECT_FALSE(level.object().findChild("cross")->activeFlag()) << "the cross does not freeze on the board";
   release(caught);
@@ -199,19 +202,19 @@ TEST_F(BonusLevel2Test, APickUpStopsAPictureFlyingBackWhereItIsAndItCanBeTakenTh
 TEST_F(BonusLevel2Test, TheTutorialDragsTheWaitingPictureToItsNextFreeSlot) {
   BonusLevel2& level = startLevel();
   ASSERT_TRUE(finger->activeFlag());
-  EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitZone)), 0.0f, kEps);
-  eng::Vec3 end = nextSlot(level, level.currWaitTile);
+  EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitingZone())), 0.0f, kEps);
+  eng::Vec3 end = nextSlot(level, level.waitingPicture());
   run(0.2f + 1.0f);
   EXPECT_NEAR(distance(finger->worldPosition(), end), 0.0f, 0.02f);
 
   sortWaiting(level);
   ASSERT_TRUE(finger->activeFlag()) << "shown again at once for the next picture";
-  EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitZone)), 0.0f, kEps);
-  end = nextSlot(level, level.currWaitTile);
+  EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitingZone())), 0.0f, kEps);
+  end = nextSlot(level, level.waitingPicture());
   run(0.2f + 1.0f);
   EXPECT_NEAR(distance(finger->worldPosition(), end), 0.0f, 0.02f);
 
-  drag(at(level.currWaitTile), at(other(level, level.currWaitTile)));
+  drag(at(level.waitingPicture()), at(other(level, level.waitingPicture())));
   EXPECT_FALSE(finger->activeFlag());
   run(BonusLevel2::kReturnSeconds + kStep);
   EXPECT_TRUE(finger->activeFlag()) << "and after a wrong drop's return";
@@ -228,14 +231,14 @@ TEST_F(BonusLevel2Test, OnceLearntTheFingerComesOnlyWithAGrantedHint) {
   EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(true);
   ASSERT_TRUE(finger->activeFlag());
-  EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitZone)), 0.0f, kEps);
+  EXPECT_NEAR(distance(finger->worldPosition(), at(level.waitingZone())), 0.0f, kEps);
 }
 
 TEST_F(BonusLevel2Test, NothingLeftToOfferIsLogged) {
   BonusLevel2& level = load<BonusLevel2>(kLandAndSea);
   for (SpriteContainer& g : level.Group) g.content.resize(1);  // the examples only
   start(level);
-  EXPECT_EQ(level.currWaitTile, nullptr);
+  EXPECT_EQ(level.waitingPicture(), nullptr);
   EXPECT_TRUE(log.contains("there is no tile to show"));
 }
 

@@ -19,7 +19,7 @@ class HalfLevelTest : public SpecialLevelTest {
   HalfLevel& startLevel(std::string_view path = "Scenes/levels/special/half_01") { return begin<HalfLevel>(path); }
   // The lower half that completes upper half k.
   static TileDesp* lowerOf(const HalfLevel& level, int k) {
-    for (TileDesp* t : level.downHalfs)
+    for (TileDesp* t : level.lowerHalves())
       if (t->CorrectId == k) return t;
     return nullptr;
   }
@@ -29,7 +29,7 @@ class HalfLevelTest : public SpecialLevelTest {
     return out;
   }
   void join(HalfLevel& level, int k) {
-    drag(at(lowerOf(level, k)), at(level.upHalfs[static_cast<std::size_t>(k)]));
+    drag(at(lowerOf(level, k)), at(level.upperHalves()[static_cast<std::size_t>(k)]));
     run(HalfLevel::kJoinSeconds + kStep);
   }
 };
@@ -59,24 +59,24 @@ TEST_P(HalfLevelLayout, AllThreeRowsShareCentredColumns) {
   start(level);
   frame();
 
-  expectNear(xs(level.upHalfs), c.xs);
-  std::vector<float> down = xs(level.downHalfs);
+  expectNear(xs(level.upperHalves()), c.xs);
+  std::vector<float> down = xs(level.lowerHalves());
   expectNear(down, c.xs);  // the shuffled order is the displayed order
   std::vector<float> slots;
-  for (const eng::SceneObject* s : level.slots) slots.push_back(s->worldPosition().x);
+  for (const eng::SceneObject* s : level.slotMarkers()) slots.push_back(s->worldPosition().x);
   expectNear(slots, c.xs);
 
   const float upY = level.object().findChild("up half")->worldPosition().y;
-  const float downY = level.tilePref->object().worldPosition().y;
-  const float slotY = level.slotPref->worldPosition().y;
-  for (std::size_t i = 0; i < level.upHalfs.size(); ++i) {
-    EXPECT_EQ(level.upHalfs[i]->CorrectId, static_cast<int>(i)) << "upper halves keep their authored order";
-    EXPECT_NEAR(at(level.upHalfs[i]).y, upY, kEps);
-    EXPECT_NEAR(at(level.downHalfs[i]).y, downY, kEps);
-    EXPECT_NEAR(level.slots[i]->worldPosition().y, slotY, kEps);
+  const float downY = level.tileTemplate()->object().worldPosition().y;
+  const float slotY = level.slotTemplate()->worldPosition().y;
+  for (std::size_t i = 0; i < level.upperHalves().size(); ++i) {
+    EXPECT_EQ(level.upperHalves()[i]->CorrectId, static_cast<int>(i)) << "upper halves keep their authored order";
+    EXPECT_NEAR(at(level.upperHalves()[i]).y, upY, kEps);
+    EXPECT_NEAR(at(level.lowerHalves()[i]).y, downY, kEps);
+    EXPECT_NEAR(level.slotMarkers()[i]->worldPosition().y, slotY, kEps);
   }
   std::vector<int> ids;
-  for (const TileDesp* t : level.downHalfs) ids.push_back(t->CorrectId);
+  for (const TileDesp* t : level.lowerHalves()) ids.push_back(t->CorrectId);
   std::sort(ids.begin(), ids.end());
   for (int k = 0; k < c.pairs; ++k) EXPECT_EQ(ids[static_cast<std::size_t>(k)], k);
 }
@@ -93,7 +93,7 @@ TEST_F(HalfLevelTest, EveryContentLevelLaysOutAndRestartsFromItsData) {
     ASSERT_EQ(level.pairCount(), 3) << path;
     ASSERT_EQ(level.Completions.size(), 3u) << path;
     for (int k = 0; k < 3; ++k) {
-      const eng::Sprite& up = level.upHalfs[static_cast<std::size_t>(k)]->image;
+      const eng::Sprite& up = level.upperHalves()[static_cast<std::size_t>(k)]->image;
       const eng::Sprite& down = lowerOf(level, k)->image;
       EXPECT_EQ(up.texture, down.texture) << path << ": both halves are cut from one picture";
       EXPECT_EQ(up.texture, level.Completions[static_cast<std::size_t>(k)].texture) << path;
@@ -102,17 +102,17 @@ TEST_F(HalfLevelTest, EveryContentLevelLaysOutAndRestartsFromItsData) {
     const std::size_t children = level.object().childCount();
     start(level);
     frame();
-    EXPECT_EQ(level.upHalfs.size(), 3u);
+    EXPECT_EQ(level.upperHalves().size(), 3u);
     EXPECT_EQ(level.object().childCount(), children) << path << ": a restart replaces the tiles, it adds none";
   }
 }
 
 TEST_F(HalfLevelTest, ACorrectDropCompletesThePictureForGood) {
   HalfLevel& level = startLevel();
-  TileDesp* up = level.upHalfs[1];
+  TileDesp* up = level.upperHalves()[1];
   TileDesp* down = lowerOf(level, 1);
   drag(at(down), at(up) + eng::Vec3{0.3f, -0.3f, 0});
-  EXPECT_EQ(level.currHoldTile, nullptr);
+  EXPECT_EQ(level.heldHalf(), nullptr);
   EXPECT_FALSE(level.touchDown);
   run(HalfLevel::kJoinSeconds + kStep);
 
@@ -122,11 +122,11 @@ TEST_F(HalfLevelTest, ACorrectDropCompletesThePictureForGood) {
   EXPECT_NEAR(distance(at(down), at(up)), 0.0f, kEps);
   EXPECT_FALSE(shapeOf(*up)->enabled());
   EXPECT_FALSE(shapeOf(*down)->enabled());
-  ASSERT_EQ(level.completion.size(), 1u);
+  ASSERT_EQ(level.completed().size(), 1u);
   EXPECT_FALSE(level.object().findChild("cross")->activeFlag());
 
   press(at(up));
-  EXPECT_EQ(level.currHoldTile, nullptr) << "a completed picture cannot be picked up";
+  EXPECT_EQ(level.heldHalf(), nullptr) << "a completed picture cannot be picked up";
   release(at(up));
   EXPECT_EQ(successes(), 0);
 }
@@ -145,7 +145,8 @@ TEST_P(HalfLevelWrongDrop, ShowsTheCrossAndSendsTheHalfHome) {
   const WrongDrop& c = GetParam();
   TileDesp* down = lowerOf(level, c.pair);
   const eng::Vec3 home = at(down);
-  const eng::Vec3 target = c.upper >= 0 ? at(level.upHalfs[static_cast<std::size_t>(c.upper)]) + c.offset : c.offset;
+  const eng::Vec3 target =
+      c.upper >= 0 ? at(level.upperHalves()[static_cast<std::size_t>(c.upper)]) + c.offset : c.offset;
   drag(home, target);
 
   const eng::SceneObject* cross = level.object().findChild("cross");
@@ -154,7 +155,7 @@ TEST_P(HalfLevelWrongDrop, ShowsTheCrossAndSendsTheHalfHome) {
   run(HalfLevel::kReturnSeconds + kStep);
   EXPECT_NEAR(distance(at(down), home), 0.0f, kEps) << "back on its own slot";
   EXPECT_TRUE(shapeOf(*down)->enabled());
-  EXPECT_TRUE(level.completion.empty());
+  EXPECT_TRUE(level.completed().empty());
   EXPECT_EQ(successes(), 0) << "a wrong drop is not reported";
   run(0.6f);
   EXPECT_FALSE(cross->activeFlag());
@@ -174,10 +175,10 @@ TEST_F(HalfLevelTest, TouchingBoxesCountAsADropOnThePicture) {
   TileDesp* endTile = nullptr;
   // Both boxes are as wide: centres one width apart touch along an edge.
   const float width = boxOf(*down)->size().x;
-  down->object().setWorldPosition(at(level.upHalfs[2]) + eng::Vec3{width, 0, 0});
+  down->object().setWorldPosition(at(level.upperHalves()[2]) + eng::Vec3{width, 0, 0});
   EXPECT_TRUE(level.canPlace(*down, endTile));
-  EXPECT_EQ(endTile, level.upHalfs[2]);
-  down->object().setWorldPosition(at(level.upHalfs[2]) + eng::Vec3{width + 0.01f, 0, 0});
+  EXPECT_EQ(endTile, level.upperHalves()[2]);
+  down->object().setWorldPosition(at(level.upperHalves()[2]) + eng::Vec3{width + 0.01f, 0, 0});
   EXPECT_FALSE(level.canPlace(*down, endTile));
   EXPECT_EQ(endTile, nullptr);
 }
@@ -195,10 +196,10 @@ TEST_F(HalfLevelTest, SolvingEveryPairSucceedsOnceAndStoresTheTutorialKey) {
   EXPECT_FALSE(finger->activeFlag());
 
   run(0.5f);
-  const std::vector<float> before = xs(level.downHalfs);
-  drag(at(level.upHalfs[0]) + eng::Vec3{0, -4, 0}, {0, 4, 0});
+  const std::vector<float> before = xs(level.lowerHalves());
+  drag(at(level.upperHalves()[0]) + eng::Vec3{0, -4, 0}, {0, 4, 0});
   run(0.5f);
-  EXPECT_EQ(xs(level.downHalfs), before);
+  EXPECT_EQ(xs(level.lowerHalves()), before);
   EXPECT_EQ(successes(), 1) << "success is reported exactly once";
 }
 
@@ -207,7 +208,8 @@ TEST_F(HalfLevelTest, TheTutorialShowsTheNextOpenPairAfterEveryDrop) {
   ASSERT_TRUE(finger->activeFlag());
   EXPECT_NEAR(distance(finger->worldPosition(), at(lowerOf(level, 0))), 0.0f, kEps);
   run(0.2f + 1.0f);
-  EXPECT_NEAR(distance(finger->worldPosition(), at(level.upHalfs[0])), 0.0f, 0.02f) << "the finger reaches the picture";
+  EXPECT_NEAR(distance(finger->worldPosition(), at(level.upperHalves()[0])), 0.0f, 0.02f)
+      << "the finger reaches the picture";
 
   join(level, 0);
   ASSERT_TRUE(finger->activeFlag());
@@ -241,9 +243,9 @@ TEST_F(HalfLevelTest, APressOverAButtonPicksNothingUp) {
   const eng::Vec3 home = at(down);
   buttonAt(home);
   frame();
-  drag(home, at(level.upHalfs[0]));
+  drag(home, at(level.upperHalves()[0]));
   EXPECT_NEAR(distance(at(down), home), 0.0f, kEps);
-  EXPECT_TRUE(level.completion.empty());
+  EXPECT_TRUE(level.completed().empty());
 }
 
 TEST_F(HalfLevelTest, APickUpStopsAHalfFlyingHomeWhereItIs) {
@@ -260,9 +262,9 @@ TEST_F(HalfLevelTest, APickUpStopsAHalfFlyingHomeWhereItIs) {
   EXPECT_FALSE(level.object().findChild("cross")->activeFlag()) << "the cross does not freeze on the board";
   // It can still be picked up where it stopped and dropped home.
   release(at(lowerOf(level, 1)));
-  drag(stopped, at(level.upHalfs[0]));
+  drag(stopped, at(level.upperHalves()[0]));
   run(HalfLevel::kJoinSeconds + kStep);
-  EXPECT_EQ(level.completion.size(), 1u);
+  EXPECT_EQ(level.completed().size(), 1u);
 }
 
 TEST(HalfLevelEditor, EditorInitShapesTheDataForThreePairs) {

@@ -61,7 +61,7 @@ class LinkLevelTest : public BoardFixture {
   }
 
   // --- the board of the current level ---
-  FieldController& field() const { return *current->currField.get(); }
+  FieldController& field() const { return *current->field(); }
   // The tile of column colum whose picture is picture id of that column.
   TileDesp& tile(int colum, int id) const {
     for (const TilesContainer& column : field().AllTiles)
@@ -75,7 +75,7 @@ class LinkLevelTest : public BoardFixture {
   // The link lines that show a link now.
   std::vector<eng::LineStrip*> shownLines() const {
     std::vector<eng::LineStrip*> shown;
-    for (const auto& weak : current->lines)
+    for (const auto& weak : current->linkLines())
       if (eng::LineStrip* l = weak.get(); l && l->points.size() == 2) shown.push_back(l);
     return shown;
   }

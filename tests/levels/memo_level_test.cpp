@@ -22,12 +22,12 @@ class MemoLevelTest : public SpecialLevelTest {
   static bool open(const TileDesp* t) { return pictureOf(*t)->order == MemoLevel::kUncoveredOrder; }
   static int openCount(const MemoLevel& level) {
     int n = 0;
-    for (const TileDesp* t : level.allTiles) n += open(t) && MemoLevel::inPlay(*t) ? 1 : 0;
+    for (const TileDesp* t : level.cards()) n += open(t) && MemoLevel::inPlay(*t) ? 1 : 0;
     return n;
   }
   // A card in play other than `not`, with the given picture (or any other picture).
   static TileDesp* card(const MemoLevel& level, int id, const TileDesp* other = nullptr, bool same = true) {
-    for (TileDesp* t : level.allTiles)
+    for (TileDesp* t : level.cards())
       if (t != other && MemoLevel::inPlay(*t) && (t->CorrectId == id) == same) return t;
     return nullptr;
   }
@@ -47,14 +47,14 @@ TEST_F(MemoLevelTest, EachRunDealsTheThreePicturesEvenlyInANewOrder) {
                                                         {"Scenes/levels/special/memo_03", 6},
                                                         {"Scenes/levels/special/memo_04", 12}}) {
     MemoLevel& level = startLevel(path);
-    ASSERT_EQ(level.allTiles.size(), cards) << path;
-    EXPECT_TRUE(level.currField->object().activeFlag());
+    ASSERT_EQ(level.cards().size(), cards) << path;
+    EXPECT_TRUE(level.field()->object().activeFlag());
     std::vector<std::vector<std::string>> orders;
     for (int run = 0; run < 3; ++run) {
       std::map<std::string, int> seen;
       std::vector<std::string> order;
-      for (std::size_t i = 0; i < level.allTiles.size(); ++i) {
-        const TileDesp& t = *level.allTiles[i];
+      for (std::size_t i = 0; i < level.cards().size(); ++i) {
+        const TileDesp& t = *level.cards()[i];
         EXPECT_EQ(t.CorrectId, static_cast<int>(i % 3)) << path;
         EXPECT_EQ(t.image, level.array[i % 3]) << path;
         EXPECT_FALSE(open(&t));
@@ -81,7 +81,7 @@ TEST_F(MemoLevelTest, AMismatchLocksInputForHalfASecondThenCoversBothAgain) {
   tap(at(a));
   EXPECT_TRUE(open(a));
   tap(at(a));
-  EXPECT_EQ(level.currSelectResults.size(), 1u) << "the same card twice is no pair";
+  EXPECT_EQ(level.turned().size(), 1u) << "the same card twice is no pair";
   EXPECT_EQ(openCount(level), 1);
   tap(at(b));
   EXPECT_TRUE(open(b));
@@ -96,7 +96,7 @@ TEST_F(MemoLevelTest, AMismatchLocksInputForHalfASecondThenCoversBothAgain) {
   EXPECT_FALSE(open(a));
   EXPECT_FALSE(open(b));
   EXPECT_TRUE(shapeOf(*a)->enabled());
-  EXPECT_TRUE(level.currSelectResults.empty());
+  EXPECT_TRUE(level.turned().empty());
   EXPECT_TRUE(MemoLevel::inPlay(*a));
   tap(at(c));
   EXPECT_TRUE(open(c)) << "accepted once the wait is over";
@@ -115,7 +115,7 @@ TEST_F(MemoLevelTest, AMatchingPairLeavesPlayAfterTheWait) {
   run(3 * kStep);
   EXPECT_FALSE(MemoLevel::inPlay(*a));
   EXPECT_FALSE(MemoLevel::inPlay(*b));
-  EXPECT_TRUE(level.currSelectResults.empty());
+  EXPECT_TRUE(level.turned().empty());
   tap(at(a));
   EXPECT_EQ(openCount(level), 0) << "a found card is gone from the board";
 }
@@ -124,7 +124,7 @@ class MemoLevelSolve : public MemoLevelTest, public ::testing::WithParamInterfac
 
 TEST_P(MemoLevelSolve, FindingEveryPairSucceedsOnce) {
   MemoLevel& level = startLevel(GetParam());
-  const std::size_t pairs = level.allTiles.size() / 2;
+  const std::size_t pairs = level.cards().size() / 2;
   for (std::size_t p = 0; p < pairs; ++p) {
     EXPECT_EQ(successes(), 0);
     findPair(level, static_cast<int>(p % 3));
@@ -135,7 +135,7 @@ TEST_P(MemoLevelSolve, FindingEveryPairSucceedsOnce) {
   EXPECT_FALSE(finger->activeFlag());
   start(level);
   frame();
-  tap(at(level.allTiles[0]));
+  tap(at(level.cards()[0]));
   EXPECT_EQ(openCount(level), 1) << "a new run plays again";
   run(1.5f);
   EXPECT_EQ(successes(), 1);
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Playfields, MemoLevelSolve,
 TEST_F(MemoLevelTest, TheTutorialPointsAtTheLastCardThenAtItsPartner) {
   MemoLevel& level = startLevel();
   ASSERT_TRUE(finger->activeFlag());
-  TileDesp* last = level.allTiles.back();
+  TileDesp* last = level.cards().back();
   EXPECT_NEAR(distance(finger->worldPosition(), at(last)), 0.0f, kEps);
   run(0.5f);
   EXPECT_LT(finger->localScale().x, 1.0f) << "the finger taps";
@@ -161,7 +161,7 @@ TEST_F(MemoLevelTest, TheTutorialPointsAtTheLastCardThenAtItsPartner) {
   run(MemoLevel::kRevealSeconds + kStep);
   ASSERT_TRUE(finger->activeFlag());
   const TileDesp* lastInPlay = nullptr;
-  for (const TileDesp* t : level.allTiles)
+  for (const TileDesp* t : level.cards())
     if (MemoLevel::inPlay(*t)) lastInPlay = t;
   EXPECT_NEAR(distance(finger->worldPosition(), at(lastInPlay)), 0.0f, kEps);
 }
@@ -184,7 +184,7 @@ TEST_F(MemoLevelTest, AGrantedHintGuidesThroughWrongGuessesUntilAPairIsFound) {
   EXPECT_TRUE(finger->activeFlag()) << "a wrong guess keeps the hint";
 
   findPair(level, 2);
-  EXPECT_FALSE(level.hintClick);
+  EXPECT_FALSE(level.guidedByHint());
   EXPECT_FALSE(finger->activeFlag()) << "a found pair ends the hint";
 }
 
@@ -197,12 +197,12 @@ TEST_F(MemoLevelTest, ARestartDuringTheWaitDealsAFreshBoard) {
   start(level);  // the restart button, while the pair is on show
   frame();
   run(1.0f);
-  for (const TileDesp* t : level.allTiles) {
+  for (const TileDesp* t : level.cards()) {
     EXPECT_TRUE(MemoLevel::inPlay(*t));
     EXPECT_FALSE(open(t));
   }
-  EXPECT_TRUE(level.currSelectResults.empty());
-  tap(at(level.allTiles[0]));
+  EXPECT_TRUE(level.turned().empty());
+  tap(at(level.cards()[0]));
   EXPECT_EQ(openCount(level), 1) << "the new board takes taps";
 }
 

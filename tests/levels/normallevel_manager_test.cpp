@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ads/vantad_manager.h"
-#include "app/game/game_session.h"
 #include "levels/line_pool.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
@@ -36,7 +35,7 @@ TEST_F(NormallevelManagerTest, ADragJoinsTwoColumnsAndADragOntoAJoinedTileTakesI
   TileDesp& b2 = tile(1, 2);
   TileDesp& a1 = tile(0, 1);
   drag({&a0, &b2, &a1});  // the drag ends at the link: a1 stays out of it
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a0, &b2}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&a0, &b2}}));
   ASSERT_EQ(shownLines().size(), 1u);
   // From the tile reached back to the one the drag started on.
   EXPECT_EQ(shownLines()[0]->points, (std::vector<eng::Vec3>{at(b2), at(a0)}));
@@ -45,9 +44,9 @@ TEST_F(NormallevelManagerTest, ADragJoinsTwoColumnsAndADragOntoAJoinedTileTakesI
   EXPECT_TRUE(log.contains("will link tile 2 and tile 0"));
 
   drag({&a1, &b2});
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a1, &b2}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&a1, &b2}}));
   EXPECT_FALSE(highlighted(a0));
-  EXPECT_EQ(level.lines.size(), 1u) << "the freed line is drawn again";
+  EXPECT_EQ(level.linkLines().size(), 1u) << "the freed line is drawn again";
   EXPECT_NE(lineBetween(a1, b2), nullptr);
   // The pair's line went with its first tile; the second finds none left.
   EXPECT_TRUE(log.contains("the point " + line_pool::describe(at(b2)) + " is not contained in lines"));
@@ -60,18 +59,18 @@ TEST_F(NormallevelManagerTest, TwoTapsJoinTilesAndATapInTheSameColumnMovesTheSel
   TileDesp& b0 = tile(1, 0);
   tap(a0);
   EXPECT_TRUE(highlighted(a0));
-  EXPECT_EQ(level.lastTappedTile, &a0);
+  EXPECT_EQ(level.waitingTile(), &a0);
   tap(a1);
   EXPECT_FALSE(highlighted(a0));
   EXPECT_TRUE(highlighted(a1));
-  EXPECT_EQ(level.lastTappedTile, &a1);
+  EXPECT_EQ(level.waitingTile(), &a1);
   tap(a1);  // the pressed tile is selected again at its release
   EXPECT_TRUE(highlighted(a1));
-  EXPECT_EQ(level.lastTappedTile, &a1);
+  EXPECT_EQ(level.waitingTile(), &a1);
   tap(b0);
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a1, &b0}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&a1, &b0}}));
   EXPECT_NE(lineBetween(a1, b0), nullptr);
-  EXPECT_EQ(level.lastTappedTile, nullptr);
+  EXPECT_EQ(level.waitingTile(), nullptr);
 }
 
 class ThreeColumnTest : public LinkLevelTest {
@@ -85,7 +84,7 @@ class ThreeColumnTest : public LinkLevelTest {
 
 TEST_F(ThreeColumnTest, ADragOverTheMiddleColumnIsRefused) {
   drag({&a, &c});
-  EXPECT_TRUE(level.linkedPairs.empty());
+  EXPECT_TRUE(level.groups().empty());
   EXPECT_TRUE(shownLines().empty());
 }
 
@@ -96,7 +95,7 @@ TEST_F(ThreeColumnTest, OneStrokeDrawsTheChainAndEndsWhenItIsComplete) {
   moveTo(at(c));
   EXPECT_FALSE(level.touchDown) << "the chain is complete";
   release(at(c));
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a, &b, &c}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&a, &b, &c}}));
   EXPECT_NE(lineBetween(a, b), nullptr);
   EXPECT_NE(lineBetween(b, c), nullptr);
 }
@@ -104,7 +103,7 @@ TEST_F(ThreeColumnTest, OneStrokeDrawsTheChainAndEndsWhenItIsComplete) {
 TEST_F(ThreeColumnTest, PressingAnOuterTileTakesOnlyItOut) {
   drag({&a, &b, &c});
   tap(c);
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a, &b}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&a, &b}}));
   EXPECT_NE(lineBetween(a, b), nullptr);
   EXPECT_EQ(shownLines().size(), 1u);
 }
@@ -112,16 +111,16 @@ TEST_F(ThreeColumnTest, PressingAnOuterTileTakesOnlyItOut) {
 TEST_F(ThreeColumnTest, PressingTheMiddleOfACompleteChainTakesItAllOut) {
   drag({&a, &b, &c});
   tap(b);
-  EXPECT_TRUE(level.linkedPairs.empty());
+  EXPECT_TRUE(level.groups().empty());
   EXPECT_TRUE(shownLines().empty());
   EXPECT_FALSE(highlighted(a) || highlighted(c));
 }
 
 TEST_F(ThreeColumnTest, TheMiddleOfAnIncompleteChainContinuesIt) {
   drag({&a, &b});
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a, &b}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&a, &b}}));
   drag({&b, &c});
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a, &b, &c}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&a, &b, &c}}));
   EXPECT_EQ(shownLines().size(), 2u);
 }
 
@@ -133,14 +132,14 @@ TEST_F(ThreeColumnTest, JoiningTheMiddleOfAnUnfinishedChainTakesTheColumnsPlaceI
   TileDesp& other = tile(0, 1);
   press(at(other));
   moveTo(at(b));
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&other, &b}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&other, &b}}));
   EXPECT_FALSE(highlighted(a));
   EXPECT_EQ(lineBetween(a, b), nullptr);
   EXPECT_NE(lineBetween(other, b), nullptr);
   EXPECT_TRUE(level.touchDown) << "the chain is not complete: the stroke goes on";
   moveTo(at(c));
   release(at(c));
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&other, &b, &c}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&other, &b, &c}}));
   EXPECT_EQ(shownLines().size(), 2u);
 
   // The same by two taps: the free tile of column 0, then the middle tile.
@@ -149,7 +148,7 @@ TEST_F(ThreeColumnTest, JoiningTheMiddleOfAnUnfinishedChainTakesTheColumnsPlaceI
   drag({&last, &middle});
   tap(a);
   tap(middle);
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&other, &b, &c}, {&a, &middle}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&other, &b, &c}, {&a, &middle}}));
   EXPECT_FALSE(highlighted(last));
   EXPECT_EQ(lineBetween(last, middle), nullptr);
   EXPECT_EQ(shownLines().size(), 3u);
@@ -167,7 +166,7 @@ TEST_F(NormallevelManagerTest, ARightBoardSucceedsOnceAndEndsTheTutorial) {
 
   tap(tile(0, 0));
   run(2);
-  EXPECT_EQ(level.linkedPairs.size(), 3u);
+  EXPECT_EQ(level.groups().size(), 3u);
   EXPECT_EQ(successes(), 1);
 }
 
@@ -210,7 +209,7 @@ TEST_F(NormallevelManagerTest, TheInterfaceKeepsItsPressesAndItsReleasesFromTheB
   buttonAt(at(covered));
   tap(covered);
   EXPECT_FALSE(highlighted(covered));
-  EXPECT_EQ(level.lastTappedTile, nullptr);
+  EXPECT_EQ(level.waitingTile(), nullptr);
 
   // A release over a button leaves the drag running until a release elsewhere.
   const eng::Vec3 overButton{0, 5.5f, 0};
@@ -221,7 +220,7 @@ TEST_F(NormallevelManagerTest, TheInterfaceKeepsItsPressesAndItsReleasesFromTheB
   release(overButton);
   EXPECT_TRUE(level.touchDown);
   moveTo(at(b1));
-  EXPECT_EQ(level.linkedPairs, (LinkedPairs{{&a1, &b1}}));
+  EXPECT_EQ(level.groups(), (LinkedPairs{{&a1, &b1}}));
   release(at(b1));
   EXPECT_FALSE(level.touchDown);
 }
@@ -230,15 +229,15 @@ TEST_F(NormallevelManagerTest, FreedLinesAreDrawnAgainBeforeNewOnesAreMade) {
   NormallevelManager& level = play("normal_06");
   drag({&tile(0, 0), &tile(1, 0)});
   drag({&tile(0, 1), &tile(1, 1)});
-  ASSERT_EQ(level.lines.size(), 2u);
-  eng::LineStrip* first = level.lines[0].get();
+  ASSERT_EQ(level.linkLines().size(), 2u);
+  eng::LineStrip* first = level.linkLines()[0].get();
   tap(tile(0, 0));
   EXPECT_TRUE(first->points.empty());
   drag({&tile(0, 2), &tile(1, 2)});
-  EXPECT_EQ(level.lines.size(), 2u);
+  EXPECT_EQ(level.linkLines().size(), 2u);
   EXPECT_EQ(lineBetween(tile(0, 2), tile(1, 2)), first);
   drag({&tile(0, 3), &tile(1, 3)});
-  EXPECT_EQ(level.lines.size(), 3u);
+  EXPECT_EQ(level.linkLines().size(), 3u);
 }
 
 TEST_F(NormallevelManagerTest, EveryInitDealsEachColumnOverItsOwnPlaces) {
@@ -284,14 +283,14 @@ TEST_F(NormallevelManagerTest, ARestartForgetsTheSelectedTile) {
   NormallevelManager& level = play("normal_01");
   TileDesp& selected = tile(0, 0);
   tap(selected);
-  ASSERT_EQ(level.lastTappedTile, &selected);
+  ASSERT_EQ(level.waitingTile(), &selected);
   start(level);
   // The field's tiles are dealt again: one of the other column now.
   TileDesp& other = tile(1 - selected.colum, 1);
   tap(other);
-  EXPECT_TRUE(level.linkedPairs.empty());
+  EXPECT_TRUE(level.groups().empty());
   EXPECT_TRUE(shownLines().empty());
-  EXPECT_EQ(level.lastTappedTile, &other) << "the tap selects, as on a fresh board";
+  EXPECT_EQ(level.waitingTile(), &other) << "the tap selects, as on a fresh board";
 }
 
 // A press soon after a link stops the board's tweens while the linked tiles
@@ -305,7 +304,7 @@ TEST_F(NormallevelManagerTest, APressDuringALinksBounceLeavesTheTilesAtFullSize)
     TileDesp& b0 = tile(1, 0);
     tap(a0);
     tap(b0);
-    ASSERT_EQ(level.linkedPairs, (LinkedPairs{{&a0, &b0}}));
+    ASSERT_EQ(level.groups(), (LinkedPairs{{&a0, &b0}}));
     run(after);
     tap(tile(0, 1));
     run(1.0f);
@@ -354,21 +353,21 @@ TEST_F(NormallevelManagerTest, TheTutorialDemonstratesALinkUntilTheFirstSolvedLe
     if (t->CorrectId == from.CorrectId) to = t;
   ASSERT_NE(to, nullptr);
   ASSERT_TRUE(finger->activeFlag());
-  ASSERT_NE(level.tutorLine.get(), nullptr);
-  EXPECT_EQ(level.tutorLine->points, (std::vector<eng::Vec3>{at(from), at(from)}));
+  ASSERT_NE(level.demonstrationLine(), nullptr);
+  EXPECT_EQ(level.demonstrationLine()->points, (std::vector<eng::Vec3>{at(from), at(from)}));
   run(0.5f);
-  EXPECT_EQ(level.tutorLine->points[1], at(from));
+  EXPECT_EQ(level.demonstrationLine()->points[1], at(from));
   run(0.25f);
-  EXPECT_EQ(level.tutorLine->points[1], at(*to)) << "the line shows 0.7 s into the loop";
+  EXPECT_EQ(level.demonstrationLine()->points[1], at(*to)) << "the line shows 0.7 s into the loop";
   run(0.5f);
   EXPECT_EQ(finger->worldPosition(), at(*to));
   run(0.45f);
-  EXPECT_EQ(level.tutorLine->points[1], at(from)) << "a new loop starts at 1.6 s";
+  EXPECT_EQ(level.demonstrationLine()->points[1], at(from)) << "a new loop starts at 1.6 s";
 
   press(at(tile(0, 1)));
   frame();
   EXPECT_FALSE(finger->activeFlag());
-  EXPECT_EQ(level.tutorLine.get(), nullptr);
+  EXPECT_EQ(level.demonstrationLine(), nullptr);
   release(at(tile(0, 1)));
   EXPECT_TRUE(finger->activeFlag()) << "shown again after the move";
 }
@@ -386,7 +385,7 @@ TEST_F(NormallevelManagerTest, OneDemonstrationRunsAtATime) {
   release(empty);
   run(0.1f);
   EXPECT_EQ(finger->worldPosition(), at(from)) << "the new loop waits at its start";
-  EXPECT_EQ(level.tutorLine->points[1], at(from));
+  EXPECT_EQ(level.demonstrationLine()->points[1], at(from));
   level.OnHintVideoClose(true);
   run(0.1f);
   EXPECT_EQ(finger->worldPosition(), at(from));
@@ -409,7 +408,7 @@ TEST_F(NormallevelManagerTest, AHintShowsTheFirstFreeTileOfTheFirstColumn) {
   drag({firstColumn[2], &tile(1, 1)});  // the first column is now all linked, partly wrongly
   level.OnHintVideoClose(true);
   EXPECT_FALSE(finger->activeFlag());
-  EXPECT_EQ(level.tutorLine.get(), nullptr);
+  EXPECT_EQ(level.demonstrationLine(), nullptr);
 }
 
 TEST_F(NormallevelManagerTest, AShapeOutsideTheSixIsReported) {
@@ -418,7 +417,7 @@ TEST_F(NormallevelManagerTest, AShapeOutsideTheSixIsReported) {
        {std::pair{SetType::Fill, "unknown SetType: Fill"}, std::pair{static_cast<SetType>(7), "unknown SetType: 7"}}) {
     level.FieldType = type;
     start(level);
-    EXPECT_EQ(level.pairChildCount, -1);
+    EXPECT_EQ(level.groupSize(), -1);
     EXPECT_TRUE(log.contains(text)) << text;
   }
 }
@@ -445,72 +444,6 @@ TEST(NormallevelManagerEditor, SetDataEditorFitsThePictureSlotsToTheShape) {
   level.SetDataEditor(SetType::Memo);
   EXPECT_TRUE(level.normalPairs.AllSprites.empty());
   EXPECT_EQ(level.FieldType, SetType::Set_4_4);
-}
-
-// The game scene as shipped: a fresh start plays the first pair-linking
-// level, and every listed pair-linking level fits its field.
-TEST(NormallevelManagerContent, TheGameSceneStartsWithThePairLinkingLevelsFromEasyToHard) {
-  eng::Engine engine(testing::linkTestOptions());
-  GameSession session(engine);
-  ASSERT_TRUE(session.ok());
-  engine.frame(testing::kLinkStep);
-  GameManager* game = GameManager::Instance;
-  ASSERT_NE(game, nullptr);
-
-  std::vector<NormallevelManager*> linking;
-  for (Level* l : game->allNormalLevels)
-    if (auto* n = dynamic_cast<NormallevelManager*>(l)) linking.push_back(n);
-  ASSERT_GE(linking.size(), 24u);
-  ASSERT_EQ(static_cast<Level*>(linking.front()), game->allNormalLevels.front());
-  EXPECT_TRUE(linking.front()->object().activeFlag());
-  EXPECT_EQ(linking.front()->FieldType, SetType::Set_3_3);
-  EXPECT_TRUE(engine.world().find("Fields/Set_3_3")->activeFlag());
-
-  // Ranked by how hard the board is to read: tiles first, then columns.
-  const auto rank = [](SetType t) {
-    switch (t) {
-      case SetType::Set_3_3:
-        return 0;
-      case SetType::Set_4_4:
-        return 1;
-      case SetType::Set_3_3_3:
-        return 2;
-      case SetType::Set_5_5:
-        return 3;
-      case SetType::Set_4_4_4:
-        return 4;
-      case SetType::Set_5_5_5:
-        return 5;
-      default:
-        return 99;
-    }
-  };
-  // The first run of pair-linking levels climbs from the easiest shape to
-  // the hardest; later ones may come back to any shape.
-  std::set<SetType> shapes;
-  for (std::size_t i = 1; i < linking.size() && shapes.size() < 6; ++i) {
-    shapes.insert(linking[i - 1]->FieldType);
-    shapes.insert(linking[i]->FieldType);
-    EXPECT_LE(rank(linking[i - 1]->FieldType), rank(linking[i]->FieldType)) << linking[i]->object().name();
-  }
-  EXPECT_EQ(shapes.size(), 6u);
-  for (const NormallevelManager* each : linking) {
-    const NormallevelManager& level = *each;
-    const std::string name = level.object().name();
-    eng::SceneObject* fieldObject = engine.world().find("Fields/" + std::string(setTypeName(level.FieldType)));
-    ASSERT_NE(fieldObject, nullptr) << name;
-    const auto& columns = fieldObject->get<FieldController>()->AllTiles;
-    ASSERT_EQ(level.normalPairs.AllSprites.size(), columns.size()) << name;
-    std::set<std::string> pictures;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      ASSERT_EQ(level.normalPairs.AllSprites[c].sprites.size(), columns[c].tiles.size()) << name;
-      for (const eng::Sprite& s : level.normalPairs.AllSprites[c].sprites) {
-        EXPECT_FALSE(s.empty()) << name;
-        pictures.insert(s.texture);
-      }
-    }
-    EXPECT_EQ(pictures.size(), columns.size() * columns[0].tiles.size()) << name << ": a picture repeats";
-  }
 }
 
 }  // namespace

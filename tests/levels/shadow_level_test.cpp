@@ -23,11 +23,11 @@ class ShadowLevelTest : public SpecialLevelTest {
       if (t->CorrectId == id) return t;
     return nullptr;
   }
-  static TileDesp* colourOf(const ShadowLevel& l, int id) { return find(l.colorTiles, id); }
-  static TileDesp* shadowOf(const ShadowLevel& l, int id) { return find(l.shadowTiles, id); }
+  static TileDesp* colourOf(const ShadowLevel& l, int id) { return find(l.pictures(), id); }
+  static TileDesp* shadowOf(const ShadowLevel& l, int id) { return find(l.shadows(), id); }
   static eng::Vec3 homeOf(const ShadowLevel& l, const TileDesp* t) {
-    const int j = indexOfTile(l.colorTiles, t);
-    return {l.columnX(j), -at(l.shadowTiles[static_cast<std::size_t>(j)]).y, 0};
+    const int j = indexOfTile(l.pictures(), t);
+    return {l.columnX(j), -at(l.shadows()[static_cast<std::size_t>(j)]).y, 0};
   }
   // Presses at the first point, moves through the others in even steps and
   // lets go at the last.
@@ -57,21 +57,21 @@ class ShadowLevelLayout : public ShadowLevelTest, public ::testing::WithParamInt
 TEST_P(ShadowLevelLayout, ShadowsAboveAndPicturesMirroredBelowInColumns) {
   ShadowLevel& level = startLevel(GetParam().path);
   const std::vector<float>& xs = GetParam().xs;
-  ASSERT_EQ(level.colorTiles.size(), xs.size());
-  ASSERT_EQ(level.shadowTiles.size(), xs.size());
-  const eng::SceneObject& templ = level.tile->object();
+  ASSERT_EQ(level.pictures().size(), xs.size());
+  ASSERT_EQ(level.shadows().size(), xs.size());
+  const eng::SceneObject& templ = level.tileTemplate()->object();
   const eng::SpriteView& look = *templ.get<eng::SpriteView>();
   const float yt = templ.worldPosition().y;
   ASSERT_GT(yt, 0.0f) << "the template lies above the middle line";
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    EXPECT_NEAR(at(level.shadowTiles[i]).x, xs[i], kEps);
-    EXPECT_NEAR(at(level.shadowTiles[i]).y, yt, kEps);
-    EXPECT_NEAR(at(level.colorTiles[i]).x, xs[i], kEps);
-    EXPECT_NEAR(at(level.colorTiles[i]).y, -yt, kEps);
-    const eng::SpriteView& shadow = *pictureOf(*level.shadowTiles[i]);
+    EXPECT_NEAR(at(level.shadows()[i]).x, xs[i], kEps);
+    EXPECT_NEAR(at(level.shadows()[i]).y, yt, kEps);
+    EXPECT_NEAR(at(level.pictures()[i]).x, xs[i], kEps);
+    EXPECT_NEAR(at(level.pictures()[i]).y, -yt, kEps);
+    const eng::SpriteView& shadow = *pictureOf(*level.shadows()[i]);
     EXPECT_TRUE(shadow.silhouette);
     EXPECT_EQ(shadow.color, look.color) << "a shadow keeps the template's dark tint";
-    const eng::SpriteView& colour = *pictureOf(*level.colorTiles[i]);
+    const eng::SpriteView& colour = *pictureOf(*level.pictures()[i]);
     EXPECT_FALSE(colour.silhouette);
     EXPECT_EQ(colour.color, eng::Color::white());
     EXPECT_GT(colour.order, shadow.order) << "pictures draw over the silhouettes they cross";
@@ -99,7 +99,7 @@ TEST_F(ShadowLevelTest, ATileNearItsShadowSnapsWhileThePointerIsStillDown) {
   press(at(tile));
   for (int i = 1; i <= 10; ++i) moveTo(at(tile) + (target - at(tile)) * (static_cast<float>(i) / 10.0f));
   EXPECT_FALSE(level.touchDown) << "the drag ends without a release";
-  EXPECT_EQ(level.holdTile, nullptr);
+  EXPECT_EQ(level.heldPicture(), nullptr);
   run(ShadowLevel::kSnapSeconds + kStep);
   EXPECT_NEAR(distance(at(tile), at(shadow)), 0.0f, kEps);
   EXPECT_FALSE(shadow->object().activeFlag()) << "the shadow disappears under its picture";
@@ -108,7 +108,7 @@ TEST_F(ShadowLevelTest, ATileNearItsShadowSnapsWhileThePointerIsStillDown) {
   run(0.3f);
   EXPECT_NEAR(distance(at(tile), at(shadow)), 0.0f, kEps) << "a placed picture stays";
   press(at(tile));
-  EXPECT_EQ(level.holdTile, nullptr) << "a placed picture cannot be picked up";
+  EXPECT_EQ(level.heldPicture(), nullptr) << "a placed picture cannot be picked up";
   release(at(tile));
 }
 
@@ -127,8 +127,8 @@ TEST_F(ShadowLevelTest, OverlappingButFartherThanOneUnitDoesNotSnapAndFliesHome)
 
 TEST_F(ShadowLevelTest, AtEqualDistanceTheLaterShadowJudges) {
   ShadowLevel& level = startLevel();
-  TileDesp* left = level.shadowTiles[0];
-  TileDesp* right = level.shadowTiles[1];
+  TileDesp* left = level.shadows()[0];
+  TileDesp* right = level.shadows()[1];
   const eng::Vec3 between = (at(left) + at(right)) * 0.5f;  // exactly 1 from both centres
   for (TileDesp* own : {left, right}) {
     TileDesp* held = colourOf(level, own->CorrectId);
@@ -148,11 +148,11 @@ TEST_F(ShadowLevelTest, AtEqualDistanceTheLaterShadowJudges) {
 
 TEST_F(ShadowLevelTest, PressesAboveTheMiddleLinePickNothingUp) {
   ShadowLevel& level = startLevel();
-  tap(at(level.shadowTiles[0]));
-  EXPECT_EQ(level.holdTile, nullptr);
+  tap(at(level.shadows()[0]));
+  EXPECT_EQ(level.heldPicture(), nullptr);
   place(level, 2);
   press(at(colourOf(level, 2)));
-  EXPECT_EQ(level.holdTile, nullptr);
+  EXPECT_EQ(level.heldPicture(), nullptr);
   EXPECT_FALSE(level.touchDown);
 }
 
@@ -175,22 +175,22 @@ TEST_F(ShadowLevelTest, CoveringEveryShadowSucceedsOnceAndStoresTheTutorialKey) 
 TEST_F(ShadowLevelTest, TheTutorialShowsTheLeftMostOpenShadow) {
   ShadowLevel& level = startLevel();
   ASSERT_TRUE(finger->activeFlag());
-  const int leftId = level.shadowTiles[0]->CorrectId;
+  const int leftId = level.shadows()[0]->CorrectId;
   EXPECT_NEAR(distance(finger->worldPosition(), at(colourOf(level, leftId))), 0.0f, kEps);
   run(1.25f);
-  EXPECT_NEAR(distance(finger->worldPosition(), at(level.shadowTiles[0])), 0.0f, 0.02f);
+  EXPECT_NEAR(distance(finger->worldPosition(), at(level.shadows()[0])), 0.0f, 0.02f);
   place(level, leftId);
   ASSERT_TRUE(finger->activeFlag());
-  EXPECT_NEAR(distance(finger->worldPosition(), at(colourOf(level, level.shadowTiles[1]->CorrectId))), 0.0f, kEps);
+  EXPECT_NEAR(distance(finger->worldPosition(), at(colourOf(level, level.shadows()[1]->CorrectId))), 0.0f, kEps);
 
   engine.store().setInt(GameConstant::ShadowLevelTutor, 1);
-  place(level, level.shadowTiles[1]->CorrectId);
+  place(level, level.shadows()[1]->CorrectId);
   EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(false);
   EXPECT_FALSE(finger->activeFlag());
   level.OnHintVideoClose(true);
   ASSERT_TRUE(finger->activeFlag());
-  EXPECT_NEAR(distance(finger->worldPosition(), at(colourOf(level, level.shadowTiles[2]->CorrectId))), 0.0f, kEps);
+  EXPECT_NEAR(distance(finger->worldPosition(), at(colourOf(level, level.shadows()[2]->CorrectId))), 0.0f, kEps);
 }
 
 TEST_F(ShadowLevelTest, AReleaseOverAButtonLeavesTheTileUntilTheNextRelease) {
@@ -217,7 +217,7 @@ TEST_F(ShadowLevelTest, APickUpDuringASnapStillCoversTheShadow) {
   const eng::Vec3 target = at(shadowOf(level, 0)) + eng::Vec3{0, -0.8f, 0};
   drag(at(first), target, 6);  // snapped on the last move; released at once
   press(at(second));
-  ASSERT_EQ(level.holdTile, second);
+  ASSERT_EQ(level.heldPicture(), second);
   run(0.5f);
   EXPECT_NEAR(distance(at(first), at(shadowOf(level, 0))), 0.0f, kEps) << "the snap still ends on the shadow";
   EXPECT_FALSE(shadowOf(level, 0)->object().activeFlag()) << "and its shadow is hidden";
@@ -231,7 +231,7 @@ TEST_F(ShadowLevelTest, APickUpDuringTheLastSnapStillReportsSuccess) {
   level.object().findChild("shadow tile")->setLocalPosition({0, 0.3f, 0});
   start(level);
   frame();
-  for (TileDesp* s : level.shadowTiles)
+  for (TileDesp* s : level.shadows())
     if (s->CorrectId != 0) {
       colourOf(level, s->CorrectId)->object().setWorldPosition(at(s));
       s->object().setActive(false);
@@ -247,7 +247,7 @@ TEST_F(ShadowLevelTest, APickUpDuringTheLastSnapStillReportsSuccess) {
   release(target);
   ASSERT_LT(at(last).y, 0.0f);
   press(at(last) + below);  // caught during its snap
-  EXPECT_EQ(level.holdTile, nullptr);
+  EXPECT_EQ(level.heldPicture(), nullptr);
   EXPECT_TRUE(level.success);
   EXPECT_EQ(successes(), 1);
   EXPECT_EQ(stored(GameConstant::ShadowLevelTutor), 1);
@@ -268,13 +268,13 @@ TEST_F(ShadowLevelTest, APickUpDuringAFlightHomeStillSendsTheTileHome) {
   frame();
   ASSERT_GT(at(first).y, 0.0f);
   press(at(second));
-  ASSERT_EQ(level.holdTile, second);
+  ASSERT_EQ(level.heldPicture(), second);
   EXPECT_NEAR(distance(at(first), home), 0.0f, kEps) << "the flight is finished, not frozen";
   moveTo({0, -4, 0});
   release({0, -4, 0});
   run(ShadowLevel::kHomeSeconds + kStep);
   press(at(first));
-  EXPECT_EQ(level.holdTile, first) << "back home it can be picked up again";
+  EXPECT_EQ(level.heldPicture(), first) << "back home it can be picked up again";
   release(at(first));
 }
 

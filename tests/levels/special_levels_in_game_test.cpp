@@ -65,14 +65,14 @@ TEST(SpecialLevelsInTheGame, TheControllerStartsEachKindFromTheStoredProgress) {
     EXPECT_TRUE(level->object().activeFlag());
     EXPECT_TRUE(GameManager::Instance->fingerPreg->activeFlag()) << kind << ": a fresh player sees the tutorial";
     if (auto* half = dynamic_cast<HalfLevel*>(level)) {
-      EXPECT_EQ(half->downHalfs.size(), 3u);
+      EXPECT_EQ(half->lowerHalves().size(), 3u);
     }
     if (auto* shadow = dynamic_cast<ShadowLevel*>(level)) {
-      EXPECT_EQ(shadow->shadowTiles.size(), shadow->Array.size());
+      EXPECT_EQ(shadow->shadows().size(), shadow->Array.size());
     }
     if (auto* memo = dynamic_cast<MemoLevel*>(level)) {
-      EXPECT_EQ(memo->allTiles.size(), 6u);
-      EXPECT_TRUE(memo->currField->object().activeFlag());
+      EXPECT_EQ(memo->cards().size(), 6u);
+      EXPECT_TRUE(memo->field()->object().activeFlag());
     }
   }
 }

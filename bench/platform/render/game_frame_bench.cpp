@@ -68,7 +68,7 @@ class GameOnBoard {
     camera_ = eng::Camera::findMain(engine_.world());
     if (!level_ || !camera_) return;
     idle(kSettleFrames);
-    if (!level_->currField) return;
+    if (!level_->field()) return;
     touched_ = touch;
     if (!touch) return;
     for (int id = 0; id < 4; ++id) stroke(id, 3);
@@ -79,8 +79,8 @@ class GameOnBoard {
   }
 
   bool ready() const {
-    if (!level_ || !level_->currField) return false;
-    return !touched_ || (level_->touchDown && level_->linkedPairs.size() == 5);
+    if (!level_ || !level_->field()) return false;
+    return !touched_ || (level_->touchDown && level_->groups().size() == 5);
   }
   eng::World& world() { return engine_.world(); }
   // One frame of play: the finger, still down on the last group, swings to
@@ -95,10 +95,10 @@ class GameOnBoard {
 
  private:
   glyph::TileDesp& tile(int column, int id) const {
-    for (const auto& c : level_->currField->AllTiles)
+    for (const auto& c : level_->field()->AllTiles)
       for (glyph::TileDesp* t : c.tiles)
         if (t->colum == column && t->CorrectId == id) return *t;
-    return *level_->currField->AllTiles.front().tiles.front();
+    return *level_->field()->AllTiles.front().tiles.front();
   }
   static eng::Vec3 at(const glyph::TileDesp& t) { return t.object().worldPosition(); }
 

@@ -1,10 +1,12 @@
 #include "platform/render/png_file.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 
+#include "render_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -50,6 +52,36 @@ TEST(PngFile, WrittenPictureReadsBackPixelForPixelWithItsAlphaHoweverPacked) {
       for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) EXPECT_EQ(back->at(x, y), image.at(x, y)) << x << "," << y;
     }
+}
+
+// A frame the software renderer drew in memory is written from its own
+// pixels, in their order, and reads back as its capture does.
+TEST(PngFile, FrameInMemoryIsWrittenAsItsCaptureReads) {
+  testing::TempDir dir;
+  Log log;
+  testing::HeadlessRenderer headless({301, 777});
+  ASSERT_TRUE(headless.target) << "no headless renderer";
+  SDL_Surface* frame = headless.target->softwareSurface();
+  ASSERT_NE(frame, nullptr);
+  const RgbaImage pattern = large();
+  for (int y = 0; y < frame->h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + y * frame->pitch);
+    for (int x = 0; x < frame->w; ++x) {
+      const Rgba8 p = pattern.at(x, y);
+      row[x] = SDL_MapRGBA(frame->format, p.r, p.g, p.b, p.a);
+    }
+  }
+  const RgbaImage captured = headless.target->capture();
+  for (const PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
+    const auto file = dir / (packing == PngPacking::Fast ? "fast.png" : "small.png");
+    ASSERT_TRUE(saveFramePng(*headless.target, file, log, packing));
+    const auto back = loadImageFile(file, log);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width(), captured.width());
+    ASSERT_EQ(back->height(), captured.height());
+    for (int y = 0; y < captured.height(); ++y)
+      for (int x = 0; x < captured.width(); ++x) ASSERT_EQ(back->at(x, y), captured.at(x, y)) << x << "," << y;
+  }
 }
 
 TEST(PngFile, FilesThatAreNoPictureAreRefusedWithTheFileNamed) {

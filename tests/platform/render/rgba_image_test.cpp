@@ -71,5 +71,28 @@ TEST(RgbaImage, ShapeIsWhiteWithTheAlphaOfTheFullResize) {
     }
 }
 
+// A large result is made in bands of rows on several threads: every row is
+// there, in its place, as a row made alone would be.
+TEST(RgbaImage, LargeResizeMadeInBandsHasEveryRowInItsPlace) {
+  RgbaImage image(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      image.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 128, 255};
+  const RgbaImage out = image.resized(640, 640);
+  const std::vector<std::uint8_t> alpha = image.resizedAlpha(640, 640);
+  ASSERT_EQ(out.height(), 640);
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 640; ++x) {
+      // Red follows the column alone, green the row alone.
+      ASSERT_EQ(out.at(x, y).r, out.at(x, 0).r) << x << "," << y;
+      ASSERT_EQ(out.at(x, y).g, out.at(0, y).g) << x << "," << y;
+      ASSERT_EQ(out.at(x, y).a, 255) << x << "," << y;
+      ASSERT_EQ(alpha[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)], 255) << x << "," << y;
+    }
+  for (int y = 1; y < 640; ++y) ASSERT_GE(out.at(0, y).g, out.at(0, y - 1).g) << y;
+  EXPECT_LT(out.at(0, 0).g, 8);
+  EXPECT_GT(out.at(0, 639).g, 240);
+}
+
 }  // namespace
 }  // namespace eng

@@ -153,6 +153,26 @@ TEST_F(SceneReadAheadTest, CallerTakesAndFreesWhileTheWorkersRead) {
   ahead.dispose(std::move(done));
 }
 
+// Once every file was taken and every document came back, nothing more can
+// come: the workers end by themselves, and later documents are freed on the
+// caller.
+TEST_F(SceneReadAheadTest, WorkersEndOnceEveryDocumentCameBack) {
+  constexpr int kFiles = 12;
+  writeWideScene(kFiles);
+  SceneReadAhead ahead(dir.path(), "w/main", 3);
+  std::vector<SceneJson> done;
+  for (int i = -1; i < kFiles; ++i) {
+    auto taken = ahead.take(i < 0 ? "w/main" : "w/f" + std::to_string(i));
+    ASSERT_TRUE(taken && taken->parsed.document) << i;
+    done.push_back(std::move(*taken->parsed.document));
+  }
+  ahead.dispose(std::move(done));
+  ahead.waitUntilWorkersEnd();
+  std::vector<SceneJson> later(2, SceneJson::parse(R"({"b": [4, 5]})"));
+  ahead.dispose(std::move(later));
+  EXPECT_FALSE(ahead.take("w/f0"));
+}
+
 TEST_F(SceneReadAheadTest, CanGoWhileStillReading) {
   writeWideScene(60);
   for (unsigned workers : {1u, 4u}) {

@@ -98,6 +98,20 @@ TEST_F(TweensTest, ByTargetControlsLeaveOtherTargetsAlone) {
   EXPECT_EQ(tweens.activeCount(), 1u);
 }
 
+TEST_F(TweensTest, AnObjectIsRunningWhileATweenOrSequenceBoundToItPlays) {
+  SceneObject& other = world.create("other");
+  EXPECT_FALSE(tweens.running(tile));
+  tweens.move(tile, {10, 0, 0}, 0.5f);
+  tweens.sequence(other).appendInterval(1);
+  EXPECT_TRUE(tweens.running(tile));
+  EXPECT_TRUE(tweens.running(other));
+  frames(6);  // 0.6 s
+  EXPECT_FALSE(tweens.running(tile)) << "a landed tween no longer counts";
+  EXPECT_TRUE(tweens.running(other));
+  tweens.kill(other);
+  EXPECT_FALSE(tweens.running(other));
+}
+
 TEST_F(TweensTest, KillAllButSparesOnlyTheTargetsItIsTold) {
   SceneObject& spared = world.create("spared");
   Tween kept = tweens.move(spared, {10, 0, 0}, 1);
