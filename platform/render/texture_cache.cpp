@@ -534,14 +534,16 @@ std::size_t TextureCache::heldBytes() const {
 
 namespace {
 
-// Once the budget is reached, pictures come and go for as long as the game
-// runs, most of them between a few and a few hundred kilobytes. Kept in the
-// heap, those let go leave holes the next ones do not fit, so the process
-// grew with the levels played though what it held did not; mapped on their
-// own, each goes back to the system when let go. The allocator would also
-// raise these limits after each large block freed, keeping ever more. This
-// is for the whole process, and only from then on: start-up, which only
-// makes pictures, keeps the heap's faster way.
+// Once as much as the budget holds has been let go, pictures come and go
+// for as long as the game runs, most of them between a few and a few
+// hundred kilobytes. Kept in the heap, those let go leave holes the next
+// ones do not fit, so the process grew with the levels played though what
+// it held did not; mapped on their own, each goes back to the system when
+// let go, for the price of a few page faults when one is made. The
+// allocator would also raise these limits after each large block freed,
+// keeping ever more. This is for the whole process, and only from then on:
+// start-up and a single screen larger than the budget, which only make
+// pictures, keep the heap's faster way.
 void handLargeBlocksBack() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 64 << 10);
@@ -555,10 +557,7 @@ void TextureCache::keepWithinBudget() {
   grew_ = false;
   std::size_t held = heldBytes();
   if (held <= budget_) return;
-  if (!handsBlocksBack_) {
-    handsBlocksBack_ = true;
-    handLargeBlocksBack();
-  }
+  const std::size_t before = held;
   // Oldest first; a picture drawn on the frame that just ended is on screen
   // and stays. Masters are only read while a size is made, so they go
   // before the pictures made from them.
@@ -591,6 +590,10 @@ void TextureCache::keepWithinBudget() {
     entries_.erase(id);
   }
   for (const std::string& text : goneMasters) emojiMasters_.erase(text);
+  if (!handsBlocksBack_ && (letGo_ += before - held) >= budget_) {
+    handsBlocksBack_ = true;
+    handLargeBlocksBack();
+  }
 }
 
 TextureCache::Stats TextureCache::stats() const {
