@@ -414,6 +414,12 @@ void PictureStore::endFrame() {
   if (!saving_.valid() && writable_ && newestAt_ && frame_ - *newestAt_ >= kQuietFrames) startSave(false);
 }
 
+void PictureStore::saveInBackground() {
+  if (!enabled()) return;
+  if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) adopt(saving_.get());
+  if (!saving_.valid() && writable_ && newestAt_) startSave(false);
+}
+
 void PictureStore::flush() {
   if (!enabled()) return;
   if (saving_.valid()) adopt(saving_.get());
