@@ -42,6 +42,11 @@ int FontLibrary::lineHeight(int pointSize, bool bold) {
 
 TTF_Font* FontLibrary::emoji() { return open(files_.emoji, kEmojiPixelSize); }
 
+void FontLibrary::forgetDrawnGlyphs(TTF_Font* font) {
+  // Setting the hinting, even to what it is, empties the font's glyph cache.
+  if (font) TTF_SetFontHinting(font, TTF_GetFontHinting(font));
+}
+
 std::optional<RgbaImage> FontLibrary::line(const std::string& text, int linePixels, bool bold, Rgba8 colour) {
   if (text.empty() || !TTF_WasInit()) return std::nullopt;
   TTF_Font* font = this->text(pointSizeForLineHeight(linePixels, bold), bold);

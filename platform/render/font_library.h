@@ -48,6 +48,11 @@ class FontLibrary {
   // The line height of the font at this size; 0 when it is missing.
   int lineHeight(int pointSize, bool bold);
   TTF_Font* emoji();
+  // Lets go of the glyphs the font keeps once drawn. The colour emoji keep a
+  // full colour bitmap each (about 70 KB, a few hundred of them), which the
+  // picture made from one already holds: kept in the font too, they would
+  // grow with every emoji a session shows, outside any budget.
+  static void forgetDrawnGlyphs(TTF_Font* font);
   // One line of text about linePixels high, in colour on a clear ground;
   // none without the text engine or the font, or for empty text.
   std::optional<RgbaImage> line(const std::string& text, int linePixels, bool bold, Rgba8 colour);

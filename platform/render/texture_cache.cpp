@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/render/font_library.h"
 #include "platform/render/png_file.h"
 #include "platform/render/sdl_surface.h"
@@ -369,6 +373,7 @@ const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
   if (font && !text.empty()) {
     const std::string utf8(text);
     SurfacePtr glyph(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
+    FontLibrary::forgetDrawnGlyphs(font);
     if (glyph) {
       if (auto pixels = imageFromSurface(*glyph)) master = squared(*pixels);
     } else {
@@ -527,10 +532,33 @@ std::size_t TextureCache::heldBytes() const {
   return bytes;
 }
 
+namespace {
+
+// Once the budget is reached, pictures come and go for as long as the game
+// runs, most of them between a few and a few hundred kilobytes. Kept in the
+// heap, those let go leave holes the next ones do not fit, so the process
+// grew with the levels played though what it held did not; mapped on their
+// own, each goes back to the system when let go. The allocator would also
+// raise these limits after each large block freed, keeping ever more. This
+// is for the whole process, and only from then on: start-up, which only
+// makes pictures, keeps the heap's faster way.
+void handLargeBlocksBack() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 64 << 10);
+  mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#endif
+}
+
+}  // namespace
+
 void TextureCache::keepWithinBudget() {
   grew_ = false;
   std::size_t held = heldBytes();
   if (held <= budget_) return;
+  if (!handsBlocksBack_) {
+    handsBlocksBack_ = true;
+    handLargeBlocksBack();
+  }
   // Oldest first; a picture drawn on the frame that just ended is on screen
   // and stays. Masters are only read while a size is made, so they go
   // before the pictures made from them.

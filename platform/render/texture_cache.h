@@ -12,7 +12,9 @@
 // The decoded pictures are kept under a byte budget: past it, those not
 // drawn for the longest are let go at the end of a frame and made again
 // when next drawn (from the picture folder, the font or the asset file),
-// so a long session does not hold every picture it ever showed.
+// so a long session does not hold every picture it ever showed. From the
+// first time the budget is reached, large blocks are handed back to the
+// system as soon as they are freed (see handLargeBlocksBack).
 //
 // Given a folder, what is made from the fonts (emoji at each size, and the
 // text of the first two seconds) is also kept there for the next launch, so
@@ -188,7 +190,8 @@ class TextureCache {
   };
   std::map<std::string, EmojiMaster, std::less<>> emojiMasters_;
   std::size_t budget_;
-  bool grew_ = false;  // something was made since the budget was last checked
+  bool grew_ = false;             // something was made since the budget was last checked
+  bool handsBlocksBack_ = false;  // the budget was reached: see handLargeBlocksBack
   // The frame each emoji (and each silhouette) was first drawn on.
   std::map<std::string, std::uint64_t, std::less<>> seenEmoji_;
   // Exact sizes let go for the budget, made again at once when asked for.

@@ -1,6 +1,7 @@
-// The headless board the level tests play on: the engine with every game
-// component registered, the game scene's main camera, a fields node, the
-// finger, a node for the levels and a game controller to report to. The
+// The headless board the level tests play on: the engine with the
+// components of the levels and the floors below them registered, the game
+// scene's main camera, a fields node, the finger, a node for the levels and
+// a game controller to report to. The
 // pointer is pressed, moved and released at world points, one frame a call.
 #pragma once
 
@@ -11,8 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/game/game_session.h"
+#include "core/core_components.h"
 #include "core/game_manager.h"
+#include "levels/level_components.h"
 #include "platform/input/camera.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/runtime/engine.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "screens/screen_components.h"
 #include "tests/levels/board_world.h"
 
 namespace glyph::testing {
@@ -36,7 +39,11 @@ class BoardFixture : public ::testing::Test, protected BoardWorld {
   // first frame.
   BoardFixture(std::uint32_t seed, std::initializer_list<std::string_view> fieldFiles)
       : engine(eng::EngineOptions::quiet(GLYPH_ASSET_DIR, seed)) {
-    registerGameComponents(engine.registry());
+    // The floors a board is made of; the game scene itself is the
+    // composition root's, tested with it.
+    registerCoreComponents(engine.registry());
+    registerScreenComponents(engine.registry());
+    registerLevelComponents(engine.registry());
     static_cast<BoardWorld&>(*this) = BoardWorld::build(engine);
     for (std::string_view file : fieldFiles) loadInto(file, fields);
   }
