@@ -8,17 +8,26 @@
 
 namespace glyph {
 
-CrossPromoPanel::~CrossPromoPanel() = default;
+CrossPromoPanel::~CrossPromoPanel() {
+  if (eng::UiLivePicture* surface = player.get()) surface->setFeed({});
+}
 
 void CrossPromoPanel::Show(const PromoFile& promo, std::unique_ptr<eng::ClipPlayer> clip) {
   if (eng::UiText* label = Name.get()) label->setText(promo.gameName);
   clip_ = std::move(clip);
+  eng::UiLivePicture* surface = player.get();
   if (clip_) {
     clip_->setLooping(true);
     clip_->setSpeed(kPlaybackSpeed);
     startedAt_ = now();
     present();
-  } else if (eng::UiLivePicture* surface = player.get()) {
+    // The clip is decoded only up to frames that are drawn.
+    if (surface)
+      surface->setFeed([this](eng::UiLivePicture&) {
+        if (clip_ && clip_->showAt(now() - startedAt_)) present();
+      });
+  } else if (surface) {
+    surface->setFeed({});
     surface->clear();
   }
 }
@@ -30,10 +39,6 @@ void CrossPromoPanel::InstallClick() {
 // Real time, as a video plays: it keeps moving while the game's time scale
 // holds the board still.
 double CrossPromoPanel::now() const { return world() ? services().get<eng::Clock>().realTimeSinceStartup() : 0; }
-
-void CrossPromoPanel::update() {
-  if (clip_ && clip_->showAt(now() - startedAt_)) present();
-}
 
 void CrossPromoPanel::present() {
   eng::UiLivePicture* surface = player.get();

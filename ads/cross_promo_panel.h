@@ -40,9 +40,6 @@ class CrossPromoPanel : public eng::ComponentOf<CrossPromoPanel> {
   const eng::ClipPlayer* clip() const { return clip_.get(); }
   void remapReferences(const eng::CloneMap& map) override;
 
- protected:
-  void update() override;
-
  private:
   double now() const;
   void present();

@@ -366,7 +366,7 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
   engine.screen().setSize(startSize.width, startSize.height);
   if (window) engine.screen().setDpi(window->dpi());
 
-  const BuiltScene scene = buildScene(engine, options);
+  BuiltScene scene = buildScene(engine, options);
   if (!scene.errors.empty()) {
     err << "glyph: the game cannot start:\n";
     for (const std::string& e : scene.errors) err << "  " << e << "\n";
@@ -437,6 +437,14 @@ int runProgram(const Options& options, const SceneBuilder& buildScene, std::ostr
     err << "glyph: progress was not kept: " << notKept << "\n";
     ok = false;
   }
+  // The pictures made on this run are saved on a worker while the game comes
+  // down (its world, then its store with its last sync to disk), before the
+  // renderer that waits for them.
+  renderer.textures().savePicturesNow();
+  habits.reset();
+  autoplay.reset();
+  scene.owner.reset();
+  engine.shutDown();
   return ok ? 0 : 1;
 }
 

@@ -102,6 +102,9 @@ def logged(logs):
     found = [float(m.group(1)) for log in logs for m in [re.search(r"start-up: first frame after ([0-9.]+) ms", log)] if m]
     return statistics.median(found) if found else float("nan")
 
+# The machine's load moves every figure (glyph uses several cores at once,
+# the minimal program one); it is printed with them.
+print(f"load average before: {os.getloadavg()[0]:.1f}")
 results = {}
 for kind in ("warm", "first launch", "screenshot"):
     walls, cpus, glyph_kib, minimal_kib, logs = pairs_of(kind)
@@ -129,6 +132,7 @@ checks = [
     ("last frame written, wall time", statistics.median(results["screenshot"][0]), 1.5),
     ("peak memory", mem_ratio, 2.0),
 ]
+print(f"load average after: {os.getloadavg()[0]:.1f}")
 ok = True
 for name, value, limit in checks:
     met = value <= limit

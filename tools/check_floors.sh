@@ -18,6 +18,8 @@ cases=(
   "levels/half_level.cpp|glyph_levels|app/game/game_session.h"
   "analytics/statistics_controller.cpp|glyph_analytics|ads/vantad_manager.h"
   "ads/mediation/ad_util.cpp|glyph_ads_mediation|ads/vantad_manager.h"
+  # The autoplay player sees levels only through their board views.
+  "app/autoplay/autoplayer.cpp|glyph_autoplay|levels/half_level.h"
   # Tests link their own floor and below, so a core test cannot reach the
   # pages and an ads test cannot reach the composition root.
   "tests/core/level_test.cpp|test_core|screens/finish.h"

@@ -92,7 +92,10 @@ AdPresenter::AdPresenter(World& world, VideoDecoder& decoder, SoundManager* soun
 
 AdPresenter::~AdPresenter() {
   if (stage_ != Stage::None) setMusicLowered(false);
-  if (SceneObject* layer = layer_.get()) layer->destroy();
+  if (SceneObject* layer = layer_.get()) {
+    if (video_) video_->setFeed({});  // the video lies in the layer, which outlives this frame
+    layer->destroy();
+  }
 }
 
 void AdPresenter::layout() {
@@ -153,6 +156,11 @@ void AdPresenter::openFullScreen(const Creative& ad, Stage stage, AdViewHooks ho
     video_ = &video.add<UiLivePicture>();
     video_->setFit(UiLivePicture::Fit::Cover);
     video_->setPixels(clip_->width(), clip_->height(), &clip_->picture().data()->r);
+    // The clip is decoded only up to frames that are drawn.
+    video_->setFeed([this](UiLivePicture& picture) {
+      if (clip_ && stage_ != Stage::ClosingPage && clip_->showAt(clock_.now() - openedAt_))
+        picture.setPixels(clip_->width(), clip_->height(), &clip_->picture().data()->r);
+    });
     onPress(video, [this] { pressAd(); });
   } else {
     video_ = nullptr;
@@ -181,8 +189,6 @@ void AdPresenter::update() {
   if (stage_ == Stage::None) return;
   layout();
   const double elapsed = clock_.now() - openedAt_;
-  if (clip_ && stage_ != Stage::ClosingPage && clip_->showAt(elapsed))
-    video_->setPixels(clip_->width(), clip_->height(), &clip_->picture().data()->r);
 
   if (stage_ == Stage::Video) {
     if (elapsed >= seconds_) {
@@ -214,6 +220,7 @@ void AdPresenter::showClosingPage() {
   closingPageAt_ = clock_.now();
   clip_.reset();
   if (video_) {
+    video_->setFeed({});
     video_->object().destroy();
     video_ = nullptr;
     stillCard(*content_, ad_, [this] { pressAd(); });
@@ -259,6 +266,7 @@ void AdPresenter::dismiss() {
   stage_ = Stage::None;
   hooks_ = {};
   clip_.reset();
+  if (video_) video_->setFeed({});
   if (screen_) screen_->destroy();
   screen_ = nullptr;
   content_ = nullptr;

@@ -39,6 +39,10 @@ void AdSimulation::update() {
   presenter_.update();
   // What the ad layer's viewer did this frame is answered in the same frame.
   scheduler_.runDue();
+  // A phone's frame gives the networks' threads time to run what they were
+  // handed; here a frame may take microseconds, so it waits for them, and
+  // their answers reach the game by the next frame however fast frames run.
+  waitForCallbacks();
 }
 
 void AdSimulation::waitForCallbacks() {

@@ -72,10 +72,11 @@ class AdSimulation {
   // Where banners go when their SDK asks for the bottom of the screen.
   void setBannerTop(std::function<float()> topDp) { bannerTop_ = std::move(topDp); }
 
-  // Once a frame: due answers and callbacks, then the ad layer.
+  // Once a frame: due answers and callbacks, then the ad layer; returns
+  // once the networks' own threads have run what they were handed.
   void update();
   // Blocks until the networks' own threads have run every callback handed
-  // to them (tests use it instead of sleeping).
+  // to them.
   void waitForCallbacks();
   // The thread a network calls back on, or null for the main thread.
   CallbackThread* threadOf(std::string_view network);

@@ -183,14 +183,21 @@ class PictureStore::File {
     }
     return true;
   }
-  // A picture's bytes copied out, checked against its checksum; null when
-  // they cannot be read or are not what was written.
-  std::shared_ptr<const std::vector<std::uint8_t>> copy(std::uint64_t offset, std::uint64_t size,
-                                                        std::uint64_t checksum) const {
-    if (offset > size_ || size_ - offset < size) return nullptr;
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
-    if (!readAt(offset, *bytes) || checksumOf(*bytes) != checksum) return nullptr;
-    return bytes;
+  // A picture's bytes copied out, checked against its checksum; empty when
+  // they cannot be read or are not what was written. The memory is read
+  // into as it comes from the system, without clearing it first.
+  struct Copy {
+    std::shared_ptr<const std::uint8_t[]> holder;
+    std::span<const std::uint8_t> bytes;
+    explicit operator bool() const { return holder != nullptr; }
+  };
+  Copy copy(std::uint64_t offset, std::uint64_t size, std::uint64_t checksum) const {
+    if (offset > size_ || size_ - offset < size) return {};
+    const auto n = static_cast<std::size_t>(size);
+    std::shared_ptr<std::uint8_t[]> bytes = std::make_shared_for_overwrite<std::uint8_t[]>(n);
+    if (!readAt(offset, {bytes.get(), n}) || checksumOf({bytes.get(), n}) != checksum) return {};
+    const std::span<const std::uint8_t> view(bytes.get(), n);
+    return {std::move(bytes), view};
   }
   int fd() const { return fd_; }
 
@@ -368,7 +375,7 @@ PictureStore::Bytes PictureStore::read(std::string_view key) {
     newestAt_ = frame_;
     return {};
   }
-  if (auto bytes = file_->copy(e.offset, e.size, e.checksum)) return {*bytes, bytes};
+  if (File::Copy copied = file_->copy(e.offset, e.size, e.checksum)) return {copied.bytes, std::move(copied.holder)};
   if (!damageReported_) {
     damageReported_ = true;
     log_.warning("the picture cache " + (folder_ / kFileName).string() +
@@ -405,6 +412,12 @@ void PictureStore::endFrame() {
   ++frame_;
   if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) adopt(saving_.get());
   if (!saving_.valid() && writable_ && newestAt_ && frame_ - *newestAt_ >= kQuietFrames) startSave(false);
+}
+
+void PictureStore::saveInBackground() {
+  if (!enabled()) return;
+  if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) adopt(saving_.get());
+  if (!saving_.valid() && writable_ && newestAt_) startSave(false);
 }
 
 void PictureStore::flush() {
@@ -491,7 +504,7 @@ std::unique_ptr<PictureStore::Saved> PictureStore::write(SaveJob job) {
     const std::uint64_t indexCost = 4 + item.key.size() + 1 + 4 + 4 + 4 + 8 + 8 + 8;
     if (item.size + indexCost > budgetLeft) continue;  // dropped: the least recently used go first
     std::span<const std::uint8_t> bytes;
-    std::shared_ptr<const std::vector<std::uint8_t>> copied;
+    File::Copy copied;
     if (item.pending) {
       bytes = *item.pending;
     } else if (job.old) {
@@ -500,7 +513,7 @@ std::unique_ptr<PictureStore::Saved> PictureStore::write(SaveJob job) {
         ++saved.damaged;
         continue;
       }
-      bytes = *copied;
+      bytes = copied.bytes;
     } else {
       continue;
     }

@@ -77,6 +77,9 @@ class PictureStore {
   void endFrame();
   // Writes what is new now and waits for it.
   void flush();
+  // Starts writing what is new on the worker now, without waiting: at the
+  // end of a run, so that the writing overlaps what comes down meanwhile.
+  void saveInBackground();
 
   // "path|size|modification time", or "path|missing": a file's identity for
   // keys.

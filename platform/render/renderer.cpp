@@ -106,6 +106,10 @@ void Renderer::draw(const World& world) {
   for (const DrawItem& item : items_)
     planned_.push_back(item.sprite ? planSprite(*item.sprite, view) : std::optional<SpriteDraw>{});
   ui_.rebuild(world, {static_cast<float>(size.width), static_cast<float>(size.height)});
+  // Pictures fed on demand take the frame of the moment now, before the
+  // frame is described, so only what is drawn is ever decoded.
+  for (const UiElement& element : ui_.elements())
+    if (element.live && element.live->enabled()) element.live->refresh();
 
   pass_ = Pass::Describe;
   drawingsSeen_ = 0;

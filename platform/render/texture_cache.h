@@ -136,6 +136,9 @@ class TextureCache {
   // let go, so a counting label does not pile up textures, and past the
   // budget the pictures drawn longest ago.
   void endFrame();
+  // Starts saving the pictures made since the last save now, on a worker:
+  // for the end of a run (see PictureStore::saveInBackground).
+  void savePicturesNow() { store_.saveInBackground(); }
 
   struct Stats {
     std::size_t textures = 0;

@@ -42,7 +42,9 @@ class SceneReadAhead {
   SceneReadAhead(const SceneReadAhead&) = delete;
   SceneReadAhead& operator=(const SceneReadAhead&) = delete;
 
-  // One core stays with the caller; a few workers already hide the parse.
+  // One core stays with the caller. The game scene's sixty-odd files are
+  // parsed while the caller builds what it took: up to six workers keep
+  // ahead of it (four left it waiting, eight gained nothing more).
   static unsigned defaultWorkers();
 
   const std::filesystem::path& root() const { return root_; }

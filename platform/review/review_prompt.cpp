@@ -110,7 +110,7 @@ void ReviewPrompt::answer(ReviewAnswer value) {
   open_ = {};
   if (SceneObject* card = object().find(kCardPath)) services().get<Tweens>().complete(*card);
   if (SceneObject* dialog = object().find(kDialogPath)) dialog->setActive(false);
-  if (Log* log = services().find<Log>()) log->info(std::string("review prompt answered: ") + reviewAnswerName(value));
+  services().get<Log>().info(std::string("review prompt answered: ") + reviewAnswerName(value));
   // The handler may make the next request at once.
   Answer handler = std::move(answer_);
   answer_ = nullptr;
@@ -128,7 +128,7 @@ void ReviewPrompt::bind(const char* path, ReviewAnswer value) {
 }
 
 void ReviewPrompt::warn(std::string_view text) const {
-  if (Log* log = world() ? services().find<Log>() : nullptr) log->warning("ReviewPrompt: " + std::string(text));
+  if (world()) services().get<Log>().warning("ReviewPrompt: " + std::string(text));
 }
 
 }  // namespace eng

@@ -78,6 +78,12 @@ Engine::~Engine() {
   world_.reset();
 }
 
+void Engine::shutDown() {
+  events_.reset();
+  world_.reset();
+  store_.reset();
+}
+
 void Engine::setInBackground(bool background) {
   if (background == background_) return;
   background_ = background;

@@ -99,6 +99,12 @@ class Engine {
   // background.
   void frame(float realDt);
 
+  // Takes the game down ahead of the engine itself: the world goes, then the
+  // store is closed (its last writes synced to disk), while the log and the
+  // settings stay for what the program takes down after. Neither the world
+  // nor the store may be used after it.
+  void shutDown();
+
  private:
   EngineOptions options_;
   Log log_;

@@ -1,11 +1,15 @@
 // A picture that changes while it is on screen, such as a playing video,
 // drawn over its object's UI rect. Whoever plays into it hands it each new
-// frame; the renderer draws whatever it holds on every frame, so a changed
-// picture is always repainted.
+// frame, or gives it a feed that the renderer asks for the frame of the
+// moment just before drawing it, so that a picture nobody draws (a run
+// without drawing, a paused window) decodes nothing. The renderer draws
+// whatever it holds on every frame, so a changed picture is always
+// repainted.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -14,6 +18,20 @@ namespace eng {
 
 class UiLivePicture : public ComponentOf<UiLivePicture> {
  public:
+  // Hands the picture the frame of the moment, with setPixels.
+  using Feed = std::function<void(UiLivePicture&)>;
+
+  UiLivePicture() = default;
+  // A copy holds the frame but no feed: the feed belongs to whoever plays
+  // into this picture.
+  UiLivePicture(const UiLivePicture& other)
+      : ComponentOf(other),
+        width_(other.width_),
+        height_(other.height_),
+        pixels_(other.pixels_),
+        version_(other.version_),
+        fit_(other.fit_) {}
+
   // How the picture fills its rect: stretched over it, fitted inside it
   // with its shape kept (bars left where it does not reach), or covering it
   // with its shape kept (the overhang cut off).
@@ -41,6 +59,13 @@ class UiLivePicture : public ComponentOf<UiLivePicture> {
     ++version_;
   }
 
+  // An empty feed stops asking.
+  void setFeed(Feed feed) { feed_ = std::move(feed); }
+  // Called by the renderer before it draws the picture.
+  void refresh() {
+    if (feed_) feed_(*this);
+  }
+
   Fit fit() const { return fit_; }
   void setFit(Fit fit) { fit_ = fit; }
 
@@ -50,6 +75,7 @@ class UiLivePicture : public ComponentOf<UiLivePicture> {
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 0;
   Fit fit_ = Fit::Contain;
+  Feed feed_;
 };
 
 }  // namespace eng

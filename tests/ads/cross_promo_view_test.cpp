@@ -85,9 +85,12 @@ TEST_F(CrossPromoViewTest, ThePanelLoopsTheAppsClipAtOneAndAHalfItsSpeed) {
   EXPECT_EQ(surface->width(), panel->clip()->width());
   const std::uint64_t first = surface->version();
   // Past the clip's own length at 1.5 times its speed: it has looped, and
-  // the surface kept receiving frames.
+  // the surface, drawn every frame, kept receiving frames.
   const int frames = static_cast<int>(panel->clip()->duration() / 1.5 / double{testing::kPromoStep}) + 10;
-  for (int i = 0; i < frames; ++i) world.frame();
+  for (int i = 0; i < frames; ++i) {
+    world.frame();
+    surface->refresh();  // as the renderer does before it draws the picture
+  }
   EXPECT_GT(surface->version(), first + 10);
   EXPECT_TRUE(panel->clip()->failure().empty());
 }

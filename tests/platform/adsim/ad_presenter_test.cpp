@@ -58,6 +58,8 @@ TEST_F(AdPresenterTest, ARewardedVideoCountsDownPlaysItsClipThenShowsItsClosingP
   const std::uint64_t first = video->version();
   EXPECT_EQ(video->width(), 360);
   run(2.5);
+  EXPECT_EQ(video->version(), first) << "nothing drew the video, so nothing of it was decoded";
+  video->refresh();  // as the renderer does before it draws the picture
   EXPECT_GT(video->version(), first);
   EXPECT_EQ(countdownText(), "Ad · reward in 8 s");
   EXPECT_FALSE(presenter().showInterstitial(ad(), 3, recording()));  // one full-screen ad at a time

@@ -1,6 +1,7 @@
 // Each stand-in network's callbacks for the ways a load and a show can go.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -294,6 +295,26 @@ TEST_F(OwnThreadNetworksTest, NetworksWithAThreadOfTheirOwnCallBackOnlyOnIt) {
   EXPECT_NE(fbThread, std::this_thread::get_id());
   EXPECT_TRUE(heard.onlyOn(fbThread));
   EXPECT_EQ(sim->threadOf("ggo"), nullptr);
+}
+
+// Frames may run far faster than a phone's; the answers still come by the
+// next frame, so the game never runs ahead of its ads.
+TEST_F(OwnThreadNetworksTest, AFrameEndsOnlyOnceTheNetworksThreadsHaveAnswered) {
+  FbInterstitialAd fb(sim->context(), "fb-i");
+  listen(fb);
+  fb.load();
+  for (int i = 0; i < 60 && heard.events().empty(); ++i) {
+    clock.advance(1.0 / 60);
+    sim->update();
+  }
+  EXPECT_EQ(heard.events(), (Events{"loaded"}));
+  bool ran = false;
+  sim->threadOf("fb")->post([&ran] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ran = true;
+  });
+  sim->update();
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -120,6 +120,20 @@ TEST_F(PictureStoreTest, NewPicturesAreSavedOnAWorkerOnceNoneHaveComeForAWhile) 
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
+// At the end of a run the save starts at once, on the worker; what is kept
+// meanwhile and the store's going still leave every picture in the file.
+TEST_F(PictureStoreTest, ASaveStartedInTheBackgroundAtTheEndKeepsEverything) {
+  {
+    PictureStore store(folder, log);
+    store.keep("colour", {Kind::Argb, 3, 2}, colour);
+    store.saveInBackground();
+    store.keep("shape", {Kind::Coverage, 37, 5}, shape);
+    store.saveInBackground();  // the first may still be under way
+  }
+  PictureStore next(folder, log);
+  expectTwo(next);
+}
+
 // Each way a file can be wrong, and whether its pictures' shapes still look
 // fine until their bytes are read (a damaged picture, not a damaged index).
 struct Damage {
