@@ -113,6 +113,14 @@ void Level::tutorByHint(std::string_view key, const std::function<void()>& hint)
 
 eng::Tweens* Level::fingerTweens() const { return finger && world() ? &services().get<eng::Tweens>() : nullptr; }
 
+BoardView Level::emptyBoard(std::string_view kind, BoardPlay play) const {
+  BoardView view;
+  view.kind = kind;
+  view.play = play;
+  view.busy = success;
+  return view;
+}
+
 bool Level::moving(const eng::SceneObject& target) const {
   return world() && services().get<eng::Tweens>().running(target);
 }

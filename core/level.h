@@ -97,8 +97,10 @@ class Level : public eng::Component {
   // The tweens the finger's demonstrations run on; null without a finger or
   // outside a world, when there is nothing to demonstrate with.
   eng::Tweens* fingerTweens() const;
-  // Whether a tween is still carrying the object somewhere, for the board
-  // view.
+  // For board views: a view of the kind with no pieces yet, busy once the
+  // level is solved; and whether a tween is still carrying an object
+  // somewhere.
+  BoardView emptyBoard(std::string_view kind, BoardPlay play) const;
   bool moving(const eng::SceneObject& object) const;
 
   void awake() override;

@@ -135,12 +135,10 @@ void BonusLevel1::release() {
 }
 
 BoardView BonusLevel1::board() const {
-  BoardView view;
-  view.kind = "gap-filling";
-  view.play = BoardPlay::Drop;
+  BoardView view = emptyBoard("gap-filling", BoardPlay::Drop);
   view.done = std::max(currGroupId, 0);
   view.total = static_cast<int>(Group.size());
-  view.busy = success || stripChanging_;
+  view.busy = view.busy || stripChanging_;
   if (pads.size() < static_cast<std::size_t>(kPadCount) || !pads.back()) return view;
   // The strip is still fading while any pad's picture is not fully there.
   for (const TileDesp* pad : pads) {

@@ -180,10 +180,7 @@ bool BonusLevel2::canPlace(TileDesp& holdTile) {
 }
 
 BoardView BonusLevel2::board() const {
-  BoardView view;
-  view.kind = "two-area";
-  view.play = BoardPlay::Drop;
-  view.busy = success;
+  BoardView view = emptyBoard("two-area", BoardPlay::Drop);
   // Each area takes the pictures of its category anywhere on its box.
   const std::pair<const eng::SceneObject*, int> areas[] = {{are1, 0}, {are2, 1}};
   for (const auto& [area, category] : areas) {

@@ -26,10 +26,7 @@ eng::Vec3 DrawLevel::tapPoint(const eng::SceneObject& part) {
 }
 
 BoardView DrawLevel::board() const {
-  BoardView view;
-  view.kind = "tap";
-  view.play = BoardPlay::Tap;
-  view.busy = success;
+  BoardView view = emptyBoard("tap", BoardPlay::Tap);
   const TapPoints points = tapPoints(object());
   view.blank = points.blank;
   std::size_t i = 0;

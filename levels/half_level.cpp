@@ -211,10 +211,7 @@ void HalfLevel::sendBack(TileDesp& held) {
 // --- outcome ---
 
 BoardView HalfLevel::board() const {
-  BoardView view;
-  view.kind = "half";
-  view.play = BoardPlay::Drop;
-  view.busy = success;
+  BoardView view = emptyBoard("half", BoardPlay::Drop);
   // A completed picture's box is switched off: it waits for no half.
   for (const TileDesp* up : upHalfs)
     if (up) {

@@ -25,11 +25,9 @@ MemoLevel::MemoLevel(const MemoLevel& other) : ComponentOf(other), array(other.a
 bool MemoLevel::inPlay(const TileDesp& card) { return card.object().activeFlag(); }
 
 BoardView MemoLevel::board() const {
-  BoardView view;
-  view.kind = "memory";
-  view.play = BoardPlay::Flip;
+  BoardView view = emptyBoard("memory", BoardPlay::Flip);
   // While a pair is on show the board takes no card.
-  view.busy = success || pairWait_.isActive();
+  view.busy = view.busy || pairWait_.isActive();
   for (const TileDesp* card : allTiles) {
     if (!card) continue;
     BoardPiece& piece = view.pieces.emplace_back(boardPiece(*card, BoardPiece::Role::Card));

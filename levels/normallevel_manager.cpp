@@ -149,11 +149,8 @@ void NormallevelManager::onDestroy() {
 eng::Log* NormallevelManager::log() const { return world() ? services().find<eng::Log>() : nullptr; }
 
 BoardView NormallevelManager::board() const {
-  BoardView view;
-  view.kind = "pair-linking";
-  view.play = BoardPlay::Link;
+  BoardView view = emptyBoard("pair-linking", BoardPlay::Link);
   view.columns = pairChildCount;
-  view.busy = success;
   const FieldController* field = currField.get();
   if (!field) return view;
   std::vector<const TileDesp*> order;

@@ -210,10 +210,7 @@ ShadowLevel::NearestPosition ShadowLevel::getNearestPosition(const TileDesp& hel
 // --- outcome ---
 
 BoardView ShadowLevel::board() const {
-  BoardView view;
-  view.kind = "shadow";
-  view.play = BoardPlay::Drop;
-  view.busy = success;
+  BoardView view = emptyBoard("shadow", BoardPlay::Drop);
   // A silhouette waits at its own position; a covered one is hidden.
   for (const TileDesp* shadow : shadowTiles)
     if (shadow) {
