@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -128,9 +129,16 @@ void SqliteStore::openForReading() {
     return;
   }
   std::optional<OpenProblem> problem;
-  // Read-only beside a live game first; a frozen copy where even the shared
-  // memory beside the file cannot be made.
-  for (const SqliteConnection::Mode mode : {SqliteConnection::Mode::ReadOnly, SqliteConnection::Mode::Snapshot}) {
+  // A store closed cleanly holds everything in its file and has no log
+  // beside it: it is read as a frozen copy, which makes nothing beside it.
+  // With a log there (a game running, or one that was killed) it is read
+  // beside that log, so that the log's changes are seen; a frozen copy is
+  // the last resort where even the shared memory beside it cannot be made.
+  using Mode = SqliteConnection::Mode;
+  const bool logBeside = std::filesystem::exists(withSuffix(file_, "-wal"), ec);
+  const std::array<Mode, 2> modes =
+      logBeside ? std::array{Mode::ReadOnly, Mode::Snapshot} : std::array{Mode::Snapshot, Mode::ReadOnly};
+  for (const Mode mode : modes) {
     problem = tryOpen(SqliteConnection(file_.string(), mode), false);
     if (!problem) {
       persistent_ = true;

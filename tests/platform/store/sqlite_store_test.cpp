@@ -390,9 +390,21 @@ TEST_F(SqliteStoreTest, ReadingOnlyNeverCreatesMovesOrWrites) {
     SqliteStore store(file(), log_);
     store.setInt("glyph_game_score", 30);
   }
+  {
+    SqliteStore look(file(), log_, SqliteStore::Access::ReadOnly);
+    EXPECT_TRUE(look.persistent());
+    EXPECT_EQ(look.getInt("glyph_game_score", 0), 30);
+  }
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()),
+      1)
+      << "a look at a store closed cleanly leaves nothing beside it";
+
+  // Beside a game still running, the look sees what the game's log holds.
+  SqliteStore running(file(), log_);
+  running.setInt("glyph_game_score", 40);
   SqliteStore look(file(), log_, SqliteStore::Access::ReadOnly);
-  EXPECT_TRUE(look.persistent());
-  EXPECT_EQ(look.getInt("glyph_game_score", 0), 30);
+  EXPECT_EQ(look.getInt("glyph_game_score", 0), 40);
 }
 
 }  // namespace
