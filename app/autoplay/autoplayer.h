@@ -2,8 +2,9 @@
 // and moves the finger, through the engine's pointer input only. It plays
 // the current level from what the level's board view shows, with the
 // planner of its kind of play, waits while the board is busy after every
-// move, presses through the result page, and reports each level it leaves. With a mistake rate it now and then makes a
-// wrong move on purpose, so that the failure paths are played too.
+// move, presses through the result page, and reports each level it leaves.
+// With a mistake rate it now and then makes a wrong move on purpose, so that
+// the failure paths are played too.
 #pragma once
 
 #include <cstdint>
