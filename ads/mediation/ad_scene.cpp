@@ -279,22 +279,22 @@ bool AdScene::beginShow(Session session) {
 }
 
 void AdScene::Show(RewardCallback onResult) {
-  armed_ = true;
   Session session;
   session.kind = ShowKind::Reward;
-  session.onResult = std::move(onResult);
   // An empty callback still shows: the answer is simply not delivered.
-  if (!session.onResult) session.onResult = [](bool) {};
-  beginShow(std::move(session));
-  pump(now());
-  answer();
+  session.onResult = onResult ? std::move(onResult) : [](bool) {};
+  showAndAnswer(std::move(session));
 }
 
 void AdScene::Show(CloseCallback onClose) {
-  armed_ = true;
   Session session;
   session.kind = ShowKind::Close;
   session.onClose = onClose ? std::move(onClose) : [] {};
+  showAndAnswer(std::move(session));
+}
+
+void AdScene::showAndAnswer(Session session) {
+  armed_ = true;
   beginShow(std::move(session));
   pump(now());
   answer();

@@ -110,6 +110,9 @@ class AdScene {
   int pickReady();
   // Starts a show on a ready slot; false when none took it.
   bool beginShow(Session session);
+  // A show asked for from outside: the scene is armed, the show begun, the
+  // slots pumped and the answers run.
+  void showAndAnswer(Session session);
   void endShow(bool disposeUnit, std::string_view why);
   void endNative(const NativeLink* link);
   void putBannerUp(double now);
