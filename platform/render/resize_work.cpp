@@ -16,6 +16,14 @@ float cubic(float x) {
   return 0;
 }
 
+// The loops below are written in blocks of a fixed width over pointers
+// that cannot alias, which compilers turn into vector instructions without
+// being asked; each value is still computed with the same operations in
+// the same order as one at a time, so the pixels do not change.
+constexpr std::size_t kBlock = 8;
+// Pixels per vector of floats.
+constexpr std::size_t kLanes = 4;
+
 std::uint8_t toByte(float v) {
   const int i = static_cast<int>(v + 0.5f);
   return static_cast<std::uint8_t>(i < 0 ? 0 : i > 255 ? 255 : i);
@@ -81,9 +89,26 @@ ResizeWork::ResizeWork(const RgbaImage& source, int width, int height, Result re
   }
   tx_ = makeTaps(source.width(), width);
   ty_ = makeTaps(source.height(), height);
+  if (result == Result::Alpha && tx_.stride == 4) {
+    // Laid out for resampleCoverageLine: whole blocks by tap, the rest as
+    // they are.
+    const auto w = static_cast<std::size_t>(width), whole = w / kLanes * kLanes;
+    blockedWeights_ = tx_.weights;
+    for (std::size_t x = 0; x < whole; ++x)
+      for (std::size_t k = 0; k < 4; ++k)
+        blockedWeights_[(x / kLanes) * kLanes * 4 + k * kLanes + x % kLanes] = tx_.weights[x * 4 + k];
+  }
 }
 
 namespace {
+
+// sum += w * row, n floats.
+void addScaled(float* __restrict sum, const float* __restrict row, float w, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (std::size_t j = 0; j < kBlock; ++j) sum[i + j] += w * row[i + j];
+  for (; i < n; ++i) sum[i] += w * row[i];
+}
 
 // One line of Channels floats a pixel resampled across. TapCount is 0 for
 // any stride; a fixed count lets the compiler unroll the common case.
@@ -101,6 +126,58 @@ void resampleLine(const std::vector<int>& first, const std::vector<float>& weigh
   }
 }
 
+// Four floats (or ints) side by side, as the processor's vector registers
+// hold them; an operation on one is done on each of its lanes.
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+// The same for one channel and four taps, four pixels at a time: the taps'
+// values are gathered, then weighted together side by side. `across` holds
+// the weights by four pixels, then tap, then pixel.
+void resampleCoverageLine(const std::vector<int>& first, const std::vector<float>& across, const float* in, float* out,
+                          std::size_t width) {
+  std::size_t x = 0;
+  for (; x + kLanes <= width; x += kLanes) {
+    const float* p0 = in + first[x];
+    const float* p1 = in + first[x + 1];
+    const float* p2 = in + first[x + 2];
+    const float* p3 = in + first[x + 3];
+    Floats4 acc = {0, 0, 0, 0};
+    for (std::size_t k = 0; k < 4; ++k) {
+      Floats4 w;
+      std::memcpy(&w, &across[x * 4 + k * kLanes], sizeof w);
+      const Floats4 taps = {p0[k], p1[k], p2[k], p3[k]};
+      acc += w * taps;
+    }
+    std::memcpy(out + x, &acc, sizeof acc);
+  }
+  for (; x < width; ++x) {
+    const float* p = in + first[x];
+    float acc = 0;
+    for (std::size_t k = 0; k < 4; ++k) acc += across[x * 4 + k] * p[k];
+    out[x] = acc;
+  }
+}
+
+// A coverage byte: nothing at or below half a level, else rounded and
+// clamped; four at a time without a branch.
+std::uint8_t coverageByte(float v) { return v <= 0.5f ? std::uint8_t{0} : toByte(v); }
+
+void toCoverage(const float* line, std::uint8_t* out, std::size_t width) {
+  std::size_t x = 0;
+  const Ints4 none = {0, 0, 0, 0}, full = {255, 255, 255, 255};
+  for (; x + kLanes <= width; x += kLanes) {
+    Floats4 v;
+    std::memcpy(&v, line + x, sizeof v);
+    Ints4 i = __builtin_convertvector(v + 0.5f, Ints4);
+    i = i < none ? none : i;
+    i = i > full ? full : i;
+    i = v <= 0.5f ? none : i;
+    for (std::size_t j = 0; j < kLanes; ++j) out[x + j] = static_cast<std::uint8_t>(i[j]);
+  }
+  for (; x < width; ++x) out[x] = coverageByte(line[x]);
+}
+
 }  // namespace
 
 // Row by row of the result, the source rows it needs are weighted together
@@ -116,17 +193,17 @@ void ResizeWork::resampleRows(int from, int to) {
     for (std::size_t k = 0; k < sy; ++k) {
       const float w = ty_.weights[y * sy + k];
       if (w == 0) continue;
-      const float* row = &floats_[(static_cast<std::size_t>(ty_.first[y]) + k) * sw * Channels];
-      for (std::size_t i = 0; i < sw * Channels; ++i) down[i] += w * row[i];
+      addScaled(down.data(), &floats_[(static_cast<std::size_t>(ty_.first[y]) + k) * sw * Channels], w, sw * Channels);
     }
-    if (sx == 4)
+    if (Channels == 1 && sx == 4)
+      resampleCoverageLine(tx_.first, blockedWeights_, down.data(), across.data(), dw);
+    else if (sx == 4)
       resampleLine<Channels, 4>(tx_.first, tx_.weights, sx, down.data(), across.data(), dw);
     else
       resampleLine<Channels, 0>(tx_.first, tx_.weights, sx, down.data(), across.data(), dw);
     const float* line = across.data();
     if constexpr (Channels == 1) {
-      std::uint8_t* out = &alpha_[y * dw];
-      for (std::size_t x = 0; x < dw; ++x) out[x] = line[x] <= 0.5f ? std::uint8_t{0} : toByte(line[x]);
+      toCoverage(line, &alpha_[y * dw], dw);
     } else {
       // Back to straight alpha. Most pixels of a picture are opaque or
       // clear, which spares them the division.

@@ -49,6 +49,7 @@ class ResizeWork {
   Result result_;
   bool copies_ = false;  // a picture at its own size is copied as it is
   Taps tx_, ty_;
+  std::vector<float> blockedWeights_;  // tx_'s, laid out for coverage lines
   // The source as floats, premultiplied for pictures, so that the passes are
   // plain weighted sums.
   std::vector<float> floats_;
