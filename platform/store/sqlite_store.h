@@ -1,6 +1,7 @@
 // The player's persistent key-value store, kept in an SQLite file in the data
 // directory. Every write is its own committed transaction, so a process that
-// is killed right after a write still finds the value on the next start.
+// is killed right after a write still finds the value on the next start; a
+// clean close syncs them to the disk.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,9 @@ class SqliteStore final : public KeyValueStore {
   // commits, and it never corrupts the file.
   static constexpr const char* kJournalModePragma = "PRAGMA journal_mode=WAL";
   static constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
+  // The log is folded into the file once it holds this many pages (of 4 KiB),
+  // which bounds what the next start reads back from it.
+  static constexpr const char* kLogPagesPragma = "PRAGMA wal_autocheckpoint=256";
 
   enum class Access {
     Write,     // the game's own: reads and writes, creating what is missing
@@ -42,6 +46,8 @@ class SqliteStore final : public KeyValueStore {
   // be kept. The log must outlive the store.
   SqliteStore(std::filesystem::path file, Log& log, Access access = Access::Write);
 
+  // Syncs what the run wrote (see the .cpp) and closes the file.
+  ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
@@ -103,6 +109,8 @@ class SqliteStore final : public KeyValueStore {
   std::string firstFailure_;
   std::set<int> failureCauses_;
   bool busyWaitOff_ = false;
+  // Closing leaves the synced log beside the file instead of folding it in.
+  bool keepsLog_ = false;
 };
 
 }  // namespace eng
