@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -76,8 +77,26 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string* 
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file, Log& log, Access access)
+SqliteStore::SqliteStore(std::filesystem::path file, Log& log, Access access, Opening opening)
     : log_(log), file_(std::move(file)), access_(access) {
+  if (opening == Opening::InBackground) {
+    try {
+      opener_ = std::thread([this] { open(); });
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: opened here and now.
+    }
+  }
+  open();
+}
+
+void SqliteStore::ready() const {
+  std::call_once(opened_, [this] {
+    if (opener_.joinable()) opener_.join();
+  });
+}
+
+void SqliteStore::open() {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file_, ec);
   const bool exists = std::filesystem::exists(status);
@@ -257,6 +276,7 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
 }
 
 SqliteStore::~SqliteStore() {
+  ready();
   std::lock_guard lock(mutex_);
   if (!keepsLog_ || !db_.ok()) return;
   // Every commit of the run is in the log. Syncing the log alone makes them
@@ -271,6 +291,7 @@ SqliteStore::~SqliteStore() {
 }
 
 std::optional<StoredValue> SqliteStore::read(std::string_view key) const {
+  ready();
   std::optional<StoredValue> result;
   std::string error;
   {
@@ -308,6 +329,7 @@ std::optional<StoredValue> SqliteStore::read(std::string_view key) const {
 }
 
 void SqliteStore::write(std::string_view key, const StoredValue& value) {
+  ready();
   std::string error;
   bool first = false;
   {
@@ -330,6 +352,7 @@ void SqliteStore::write(std::string_view key, const StoredValue& value) {
 }
 
 bool SqliteStore::has(std::string_view key) const {
+  ready();
   std::string error;
   {
     std::lock_guard lock(mutex_);
@@ -346,6 +369,7 @@ bool SqliteStore::has(std::string_view key) const {
 }
 
 void SqliteStore::remove(std::string_view key) {
+  ready();
   std::string error;
   bool first = false;
   {
@@ -358,6 +382,7 @@ void SqliteStore::remove(std::string_view key) {
 }
 
 void SqliteStore::removeAll() {
+  ready();
   std::string error;
   bool first = false;
   {
@@ -369,6 +394,7 @@ void SqliteStore::removeAll() {
 }
 
 std::string SqliteStore::progressNotKept() const {
+  ready();
   std::lock_guard lock(mutex_);
   if (!notKept_.empty()) return notKept_;
   if (failedWrites_ == 0) return {};
