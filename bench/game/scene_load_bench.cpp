@@ -15,6 +15,7 @@
 #include "platform/resources/engine_components.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/resources/scene_read_ahead.h"
+#include "platform/review/review_components.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class GameSceneFiles {
   GameSceneFiles() {
     log.setEchoToStderr(false);
     eng::registerEngineComponents(registry);
+    eng::registerReviewComponents(registry);
     glyph::registerGameComponents(registry);
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/json_nesting.h"
+#include "platform/resources/quick_json.h"
 
 namespace eng {
 
@@ -104,11 +105,15 @@ std::optional<Json> parseAs(std::string_view text, JsonSyntaxError& error) {
 
 }  // namespace
 
+// A well-formed text is read quickly; the library's parser reads any other,
+// to find the error and its place.
 std::optional<nlohmann::json> parseJson(std::string_view text, JsonSyntaxError& error) {
+  if (std::optional<nlohmann::json> quick = readJsonQuickly(text)) return quick;
   return parseAs<nlohmann::json>(text, error);
 }
 
 std::optional<SceneJson> parseSceneJson(std::string_view text, JsonSyntaxError& error) {
+  if (std::optional<SceneJson> quick = readOrderedJsonQuickly(text)) return quick;
   return parseAs<SceneJson>(text, error);
 }
 
