@@ -15,7 +15,14 @@ FontFiles FontFiles::systemDefaults() {
           "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"};
 }
 
-void FontLibrary::Closer::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+void FontCloser::operator()(TTF_Font* font) const {
+  if (!turns_) {
+    TTF_CloseFont(font);
+    return;
+  }
+  const std::scoped_lock turn(*turns_);
+  TTF_CloseFont(font);
+}
 
 FontLibrary::FontLibrary(FontFiles files, Log& log) : files_(std::move(files)), log_(log) {}
 
@@ -42,6 +49,12 @@ int FontLibrary::lineHeight(int pointSize, bool bold) {
 
 TTF_Font* FontLibrary::emoji() { return open(files_.emoji, kEmojiPixelSize); }
 
+FontLibrary::FontPtr FontLibrary::emojiFace() {
+  if (!TTF_WasInit()) return FontPtr(nullptr, FontCloser(&turns_));
+  const std::scoped_lock turn(turns_);
+  return FontPtr(TTF_OpenFont(files_.emoji.string().c_str(), kEmojiPixelSize), FontCloser(&turns_));
+}
+
 void FontLibrary::forgetDrawnGlyphs(TTF_Font* font) {
   // Setting the hinting, even to what it is, empties the font's glyph cache.
   if (font) TTF_SetFontHinting(font, TTF_GetFontHinting(font));
@@ -59,7 +72,11 @@ std::optional<RgbaImage> FontLibrary::line(const std::string& text, int linePixe
 TTF_Font* FontLibrary::open(const std::filesystem::path& path, int pointSize) {
   auto it = fonts_.find(path);
   if (it == fonts_.end()) {
-    OpenFont opened{FontPtr(TTF_WasInit() ? TTF_OpenFont(path.string().c_str(), pointSize) : nullptr), pointSize};
+    OpenFont opened{FontPtr(nullptr, FontCloser(&turns_)), pointSize};
+    if (TTF_WasInit()) {
+      const std::scoped_lock turn(turns_);
+      opened.font.reset(TTF_OpenFont(path.string().c_str(), pointSize));
+    }
     if (!opened.font)
       log_.warning("font " + path.string() + " cannot be opened (" +
                    (TTF_WasInit() ? TTF_GetError() : "no font library") + "); text in it draws as placeholders");

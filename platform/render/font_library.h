@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,18 @@ struct FontFiles {
 
   // DejaVu Sans and Noto Color Emoji where the desktop's font packages put them.
   static FontFiles systemDefaults();
+};
+
+// Closes a font, taking its turn on the font library (see
+// FontLibrary::emojiFace).
+class FontCloser {
+ public:
+  FontCloser() = default;
+  explicit FontCloser(std::mutex* turns) : turns_(turns) {}
+  void operator()(TTF_Font* font) const;
+
+ private:
+  std::mutex* turns_ = nullptr;
 };
 
 class FontLibrary {
@@ -48,6 +61,14 @@ class FontLibrary {
   // The line height of the font at this size; 0 when it is missing.
   int lineHeight(int pointSize, bool bold);
   TTF_Font* emoji();
+
+  using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+  // A face of the emoji font of its own, for drawing on another thread at
+  // the same time as the face above: a face is drawn with by one thread at
+  // a time, while opening and closing faces take turns on the font library
+  // they share. Null when it cannot be opened (not logged: the caller has
+  // the face above to fall back on). Must be let go before the library.
+  FontPtr emojiFace();
   // Lets go of the glyphs the font keeps once drawn. The colour emoji keep a
   // full colour bitmap each (about 70 KB, a few hundred of them), which the
   // picture made from one already holds: kept in the font too, they would
@@ -59,11 +80,6 @@ class FontLibrary {
   const FontFiles& files() const { return files_; }
 
  private:
-  struct Closer {
-    void operator()(TTF_Font* font) const;
-  };
-  using FontPtr = std::unique_ptr<TTF_Font, Closer>;
-
   // The file's font at this size; null when the file cannot be opened.
   TTF_Font* open(const std::filesystem::path& path, int pointSize);
 
@@ -74,6 +90,8 @@ class FontLibrary {
 
   FontFiles files_;
   Log& log_;
+  // Held while a face is opened or closed; before the fonts, so it outlives them.
+  std::mutex turns_;
   std::map<std::filesystem::path, OpenFont> fonts_;
   std::map<std::pair<bool, int>, int> lineHeights_;
 };

@@ -56,6 +56,8 @@ class PictureStore {
 
   // What is kept under the key, if anything.
   std::optional<Stored> find(std::string_view key);
+  // Whether anything is, without counting it as used.
+  bool has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
   // The picture's bytes, checked, valid while the holder is kept: a copy
   // out of the file, so that nothing drawn depends on the file staying as it
   // was. Empty when they turn out damaged: the picture is then forgotten,

@@ -102,10 +102,21 @@ void Renderer::draw(const World& world) {
   }
   const WorldView view = camera ? WorldView::of(*camera, size) : WorldView::centred({}, kDefaultHalfHeight, size);
   collectDrawItems(world, items_);
-  planned_.clear();
-  for (const DrawItem& item : items_)
-    planned_.push_back(item.sprite ? planSprite(*item.sprite, view) : std::optional<SpriteDraw>{});
   ui_.rebuild(world, {static_cast<float>(size.width), static_cast<float>(size.height)});
+  // Every picture the frame will ask for is known now; those that have to
+  // be made are made together, before the first is asked for.
+  places_.clear();
+  requests_.clear();
+  for (const DrawItem& item : items_) {
+    places_.push_back(item.sprite ? placeSprite(*item.sprite, view) : std::optional<SpritePlace>{});
+    if (places_.back()) requests_.push_back(places_.back()->request);
+  }
+  for (const UiElement& element : ui_.elements())
+    if (const std::optional<PictureRequest> request = uiImageRequest(element)) requests_.push_back(*request);
+  textures_.prepare(requests_);
+  planned_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    planned_.push_back(places_[i] ? planSprite(*items_[i].sprite, *places_[i]) : std::optional<SpriteDraw>{});
   // Pictures fed on demand take the frame of the moment now, before the
   // frame is described, so only what is drawn is ever decoded.
   for (const UiElement& element : ui_.elements())
@@ -330,7 +341,7 @@ void Renderer::drawBackdrop(const Camera* camera, const WorldView& view) {
   }
 }
 
-std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteView& renderer, const WorldView& view) {
+std::optional<Renderer::SpritePlace> Renderer::placeSprite(const SpriteView& renderer, const WorldView& view) {
   const Sprite& sprite = renderer.sprite;
   const SceneObject& obj = renderer.object();
   const Vec3 scale = obj.worldScale();
@@ -349,10 +360,22 @@ std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteView& rende
   const float uSpan = std::max(1e-3f, std::fabs(uv.u1 - uv.u0)), vSpan = std::max(1e-3f, std::fabs(uv.v1 - uv.v0));
   // The whole picture's size on screen, of which the region is a part.
   const int wantedW = static_cast<int>(std::lround(w / uSpan)), wantedH = static_cast<int>(std::lround(h / vSpan));
+  SpritePlace place{{sprite.texture, wantedW, wantedH, renderer.silhouette}, at, w, h};
+  // Nearly square is square.
+  if (std::abs(wantedW - wantedH) <= 1) place.request.width = place.request.height = std::max(wantedW, wantedH);
+  return place;
+}
+
+std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteView& renderer, const SpritePlace& place) {
+  const Sprite& sprite = renderer.sprite;
+  const SceneObject& obj = renderer.object();
+  const Vec3 scale = obj.worldScale();
+  const UvRect& uv = sprite.region;
+  const PictureRequest& r = place.request;
+  const float w = place.width, h = place.height;
+  const Vec2 at = place.at;
   SpriteDraw d;
-  d.picture = std::abs(wantedW - wantedH) <= 1
-                  ? textures_.sprite(sprite.texture, std::max(wantedW, wantedH), renderer.silhouette)
-                  : textures_.sprite(sprite.texture, wantedW, wantedH, renderer.silhouette);
+  d.picture = textures_.sprite(r.key, r.width, r.height, r.silhouette);
   if (!d.picture) return std::nullopt;
   d.src = sourceRect(uv, d.picture);
 
@@ -414,6 +437,15 @@ void Renderer::drawUi() {
   }
 }
 
+std::optional<PictureRequest> Renderer::uiImageRequest(const UiElement& element) {
+  if (element.frame.collapsed() || !element.image || !element.image->enabled()) return std::nullopt;
+  const UiImage& image = *element.image;
+  if (image.fillsWithColor() || toSdl(image.color()).a == 0) return std::nullopt;
+  const UiBounds screen = element.frame.screenBounds();
+  const int wanted = static_cast<int>(std::lround(std::max(screen.width(), screen.height())));
+  return PictureRequest{image.sprite().texture, wanted, wanted, false};
+}
+
 void Renderer::drawUiImage(const UiElement& element) {
   const UiImage& image = *element.image;
   const SDL_Color color = toSdl(image.color());
@@ -425,9 +457,8 @@ void Renderer::drawUiImage(const UiElement& element) {
   const float radiusPx = image.cornerRadius() * frame.pixelsPerUnit();
 
   CachedTexture tex;
-  if (!image.fillsWithColor()) {
-    const int wanted = static_cast<int>(std::lround(std::max(screen.width(), screen.height())));
-    tex = textures_.sprite(image.sprite().texture, wanted);
+  if (const std::optional<PictureRequest> request = uiImageRequest(element)) {
+    tex = textures_.sprite(request->key, request->width);
     if (!tex) return;
   }
 

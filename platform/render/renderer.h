@@ -113,8 +113,16 @@ class Renderer {
   // straight into the frame, stretched if need be, and a picture in a steady
   // tint goes through a pre-tinted, run-length coded copy of it.
   void copy(const CachedTexture& picture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint);
-  // Nothing when the sprite is not seen.
-  std::optional<SpriteDraw> planSprite(const SpriteView& sprite, const WorldView& view);
+  // Where a sprite is and the picture it asks for; nothing when it is not seen.
+  struct SpritePlace {
+    PictureRequest request;
+    Vec2 at;  // of its pivot, in pixels
+    float width = 0, height = 0;
+  };
+  static std::optional<SpritePlace> placeSprite(const SpriteView& sprite, const WorldView& view);
+  std::optional<SpriteDraw> planSprite(const SpriteView& sprite, const SpritePlace& place);
+  // The picture an interface image asks for; none when it draws none.
+  static std::optional<PictureRequest> uiImageRequest(const UiElement& element);
   void drawPlanned(const SpriteDraw& sprite);
   void drawLine(const LineStrip& line, const WorldView& view);
   void drawParticles(const ParticleBurst& burst, const WorldView& view);
@@ -139,6 +147,8 @@ class Renderer {
   bool warnedNoCamera_ = false;
   // Reused every frame.
   std::vector<DrawItem> items_;
+  std::vector<std::optional<SpritePlace>> places_;
+  std::vector<PictureRequest> requests_;
   std::vector<std::optional<SpriteDraw>> planned_;
   Pass pass_ = Pass::Paint;
   FrameDamage damage_;

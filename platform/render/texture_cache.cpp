@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "platform/render/emoji_batch.h"
 #include "platform/render/font_library.h"
 #include "platform/render/png_file.h"
 #include "platform/render/sdl_surface.h"
@@ -35,6 +37,16 @@ constexpr std::uint32_t kWhite = 0xffffffff;
 // show, the opening page, is kept for the next launch.
 constexpr std::uint64_t kKeptTextFrames = 120;
 constexpr std::size_t kTintsPerPicture = 8;
+// Pictures made ahead for a frame are shared out over at most this many
+// threads, and over fewer when there is little to make: a master drawn, or
+// this many pixels resized, is about worth starting a thread for.
+constexpr unsigned kMostThreads = 4;
+constexpr std::size_t kPixelsPerThread = std::size_t{64} << 10;
+
+std::string exactIdOf(std::string_view kind, int width, int height, std::string_view text) {
+  return std::string(kind) + "exact|" + std::to_string(width) +
+         (height != width ? "x" + std::to_string(height) : std::string()) + "|" + std::string(text);
+}
 
 void whiten(RgbaImage& image) {
   for (int y = 0; y < image.height(); ++y)
@@ -42,17 +54,6 @@ void whiten(RgbaImage& image) {
       Rgba8& p = image.at(x, y);
       p = {255, 255, 255, p.a};
     }
-}
-
-// Emoji bitmaps are a little wider than high; centring them on a square keeps
-// their proportions on square tiles.
-RgbaImage squared(const RgbaImage& image) {
-  const int side = std::max(image.width(), image.height());
-  RgbaImage out(side, side);
-  const int ox = (side - image.width()) / 2, oy = (side - image.height()) / 2;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) out.at(x + ox, y + oy) = image.at(x, y);
-  return out;
 }
 
 std::string textId(const TextKey& key) {
@@ -369,27 +370,77 @@ const RgbaImage* TextureCache::emojiMaster(std::string_view text) {
     return it->second.pixels.empty() ? nullptr : &it->second.pixels;
   }
   RgbaImage master;
-  TTF_Font* font = fonts_.emoji();
-  if (font && !text.empty()) {
-    const std::string utf8(text);
-    SurfacePtr glyph(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
-    FontLibrary::forgetDrawnGlyphs(font);
-    if (glyph) {
-      if (auto pixels = imageFromSurface(*glyph)) master = squared(*pixels);
-    } else {
-      log_.warning("emoji '" + utf8 + "' cannot be drawn: " + TTF_GetError());
-    }
+  std::string error;
+  if (auto ahead = preparedMasters_.find(text); ahead != preparedMasters_.end()) {
+    master = std::move(ahead->second.pixels);
+    error = std::move(ahead->second.error);
+    preparedMasters_.erase(ahead);
+  } else if (TTF_Font* font = fonts_.emoji(); font && !text.empty()) {
+    master = drawEmojiMaster(*font, std::string(text), error);
   }
+  if (!error.empty()) log_.warning("emoji '" + std::string(text) + "' cannot be drawn: " + error);
   grew_ = true;
   auto& stored = emojiMasters_.emplace(std::string(text), EmojiMaster{std::move(master), frame_}).first->second;
   return stored.pixels.empty() ? nullptr : &stored.pixels;
 }
 
+std::optional<TextureCache::Prepared> TextureCache::takePrepared(const std::string& exactId) {
+  auto it = prepared_.find(exactId);
+  if (it == prepared_.end()) return std::nullopt;
+  Prepared made = std::move(it->second);
+  prepared_.erase(it);
+  return made;
+}
+
+void TextureCache::prepare(std::span<const PictureRequest> requests) {
+  EmojiBatch batch;
+  std::vector<std::string> ids;  // of the pictures in the batch
+  std::size_t pixels = 0;
+  for (const PictureRequest& r : requests) {
+    if (!r.key.starts_with(kEmojiPrefix)) continue;
+    const std::string_view text = r.key.substr(kEmojiPrefix.size());
+    if (text.empty()) continue;
+    // The same decisions as emoji() takes below, without taking them: only
+    // a first sight is made at once, from the font, when nothing is kept.
+    const std::string_view kind = r.silhouette ? "emoji-silhouette|" : "emoji|";
+    const int exactW = std::clamp(r.width, 1, kLargestExact), exactH = std::clamp(r.height, 1, kLargestExact);
+    std::string exactId = exactIdOf(kind, exactW, exactH, text);
+    if (entries_.contains(exactId) || prepared_.contains(exactId) || std::ranges::count(ids, exactId) > 0) continue;
+    const auto seen = seenEmoji_.find(std::string(kind) + std::string(text));
+    const bool firstSight = seen == seenEmoji_.end() || seen->second == frame_ || restSizesLetGo_.contains(exactId);
+    if (!firstSight || store_.has(emojiStamp_ + exactId)) continue;
+    batch.pictures.push_back({std::string(text), exactW, exactH, r.silhouette, {}, {}});
+    ids.push_back(std::move(exactId));
+    pixels += static_cast<std::size_t>(exactW) * static_cast<std::size_t>(exactH);
+    if (!emojiMasters_.contains(text) && !preparedMasters_.contains(text) &&
+        std::ranges::none_of(batch.masters, [&](const EmojiBatch::Master& m) { return m.text == text; }))
+      batch.masters.push_back({std::string(text), {}, {}});
+  }
+  if (batch.pictures.size() < 2) return;
+  // Without the font, the pictures are left to fail as asked for.
+  if (!batch.masters.empty() && !fonts_.emoji()) return;
+  batch.drawnBefore = [this](std::string_view text) -> const RgbaImage* {
+    const auto it = emojiMasters_.find(text);
+    return it != emojiMasters_.end() && !it->second.pixels.empty() ? &it->second.pixels : nullptr;
+  };
+  const std::size_t worth = batch.masters.size() + pixels / kPixelsPerThread;
+  const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(
+      std::min<std::size_t>({worth, kMostThreads, std::max(1u, std::thread::hardware_concurrency())}), 1,
+      kMostThreads));
+  batch.make(fonts_, threads);
+  for (EmojiBatch::Master& m : batch.masters)
+    preparedMasters_.insert_or_assign(std::move(m.text), PreparedMaster{std::move(m.pixels), std::move(m.error)});
+  for (std::size_t i = 0; i < batch.pictures.size(); ++i) {
+    EmojiBatch::Picture& p = batch.pictures[i];
+    if (p.silhouette ? !p.alpha.empty() : !p.pixels.empty())
+      prepared_.insert_or_assign(std::move(ids[i]), Prepared{std::move(p.pixels), std::move(p.alpha)});
+  }
+}
+
 CachedTexture TextureCache::emoji(std::string_view text, int width, int height, bool silhouette) {
   const std::string kind = silhouette ? "emoji-silhouette|" : "emoji|";
   const int exactW = std::clamp(width, 1, kLargestExact), exactH = std::clamp(height, 1, kLargestExact);
-  std::string exactId = kind + "exact|" + std::to_string(exactW) +
-                        (exactH != exactW ? "x" + std::to_string(exactH) : std::string()) + "|" + std::string(text);
+  std::string exactId = exactIdOf(kind, exactW, exactH, text);
   if (TextureEntry* e = find(exactId)) return e->view;
 
   // A size asked for on a few frames running is at rest: it gets a picture
@@ -414,8 +465,14 @@ CachedTexture TextureCache::emoji(std::string_view text, int width, int height, 
       steadySizes_.forget(exactId);
       if (!entry) {
         ++counts_.emojiRasterisations;
-        entry = silhouette ? makeShapeEntry(keepShape(storeKey, master->resizedAlpha(exactW, exactH), exactW, exactH))
-                           : makeEntry(keepPicture(storeKey, argbSurfaceFromImage(master->resized(exactW, exactH))));
+        std::optional<Prepared> ahead = takePrepared(exactId);
+        if (silhouette) {
+          std::vector<std::uint8_t> alpha = ahead ? std::move(ahead->alpha) : master->resizedAlpha(exactW, exactH);
+          entry = makeShapeEntry(keepShape(storeKey, std::move(alpha), exactW, exactH));
+        } else {
+          const RgbaImage pixels = ahead ? std::move(ahead->pixels) : master->resized(exactW, exactH);
+          entry = makeEntry(keepPicture(storeKey, argbSurfaceFromImage(pixels)));
+        }
       }
       if (entry) entry->evictable = true;
       return remember(std::move(exactId), std::move(entry));
@@ -495,6 +552,9 @@ CachedTexture TextureCache::disc(int diameter) {
 }
 
 void TextureCache::endFrame() {
+  // What was made ahead and not asked for after all.
+  preparedMasters_.clear();
+  prepared_.clear();
   store_.endFrame();
   steadySizes_.endFrame(frame_);
   steadyTints_.endFrame(frame_);

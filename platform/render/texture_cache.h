@@ -25,7 +25,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,15 @@ struct CachedTexture {
 };
 
 enum class TextAlign { Left, Center, Right };
+
+// A sprite's picture as a frame is about to ask for it (see
+// TextureCache::sprite).
+struct PictureRequest {
+  std::string_view key;
+  int width = 0;
+  int height = 0;
+  bool silhouette = false;
+};
 
 struct TextKey {
   std::string text;  // UTF-8; '\n' starts a new line
@@ -108,6 +119,12 @@ class TextureCache {
   // steps stay square, for the longer side.
   CachedTexture sprite(std::string_view key, int pixelWidth, int pixelHeight, bool silhouette);
   CachedTexture text(const TextKey& key);
+  // Makes ahead, side by side on a few threads, the emoji pictures that
+  // these requests, asked for next on this frame, will need made: those
+  // seen for the first time and not kept from an earlier run. The requests
+  // are then answered exactly as without this, only sooner. A frame that
+  // needs fewer than two new pictures is left to make them as asked.
+  void prepare(std::span<const PictureRequest> requests);
   // A white disc with a soft edge, this many pixels across: particles
   // without a picture and the corners of rounded panels.
   CachedTexture disc(int diameter);
@@ -165,6 +182,12 @@ class TextureCache {
   std::unique_ptr<TextureEntry> makeShapeEntry(CoverageShape shape);
   std::unique_ptr<TextureEntry> makeEntry(std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
   const RgbaImage* emojiMaster(std::string_view text);
+  // The picture made ahead (see prepare) for this exact id, if any.
+  struct Prepared {
+    RgbaImage pixels;
+    std::vector<std::uint8_t> alpha;
+  };
+  std::optional<Prepared> takePrepared(const std::string& exactId);
   // Lets go of the pictures drawn longest ago (none drawn on the frame that
   // just ended) until what is held fits the budget.
   void keepWithinBudget();
@@ -189,6 +212,15 @@ class TextureCache {
     std::uint64_t lastUsed = 0;
   };
   std::map<std::string, EmojiMaster, std::less<>> emojiMasters_;
+  // Made ahead for this frame and not asked for yet: masters by their text
+  // (with why one could not be drawn), pictures by their exact id. What the
+  // frame did not ask for after all goes at its end.
+  struct PreparedMaster {
+    RgbaImage pixels;
+    std::string error;
+  };
+  std::map<std::string, PreparedMaster, std::less<>> preparedMasters_;
+  std::map<std::string, Prepared, std::less<>> prepared_;
   std::size_t budget_;
   bool grew_ = false;  // something was made since the budget was last checked
   // Bytes let go for the budget, until they reach it: see handLargeBlocksBack.

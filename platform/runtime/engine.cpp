@@ -22,7 +22,10 @@ std::unique_ptr<KeyValueStore> openStore(const EngineOptions& options, Log& log)
   if (!options.dataDir) return std::make_unique<MemoryStore>();
   const DataDirectory dir(*options.dataDir);
   if (!dir.ensureExists(log)) return std::make_unique<MemoryStore>();
-  return std::make_unique<SqliteStore>(dir.file(SqliteStore::kFileName), log);
+  // Opened while the rest of the engine and the graphics start; the first
+  // call waits for it.
+  return std::make_unique<SqliteStore>(dir.file(SqliteStore::kFileName), log, SqliteStore::Access::Write,
+                                       SqliteStore::Opening::InBackground);
 }
 
 Log& configured(Log& log, const EngineOptions& options) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -19,10 +20,12 @@ DirectoryLock::DirectoryLock(const std::filesystem::path& directory) {
   }
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     state_ = State::Held;
-    // The process number, for the message of a second game.
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    const bool noted =
-        ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    // The process number, for the message of a second game, written over
+    // the last one in a line of fixed width: emptying the file first would
+    // cost a journal commit on every start.
+    char line[kLineWidth + 1];
+    const int length = std::snprintf(line, sizeof line, "%-*d\n", kLineWidth - 1, static_cast<int>(::getpid()));
+    const bool noted = length == kLineWidth && ::pwrite(fd_, line, kLineWidth, 0) == kLineWidth;
     (void)noted;  // without it only the message of a second game lacks the number
     return;
   }

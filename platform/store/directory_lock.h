@@ -33,6 +33,9 @@ class DirectoryLock {
   const std::string& error() const { return error_; }
 
  private:
+  // The holder's number, padded with spaces, and a line end.
+  static constexpr int kLineWidth = 12;
+
   int fd_ = -1;
   State state_ = State::Unavailable;
   long holder_ = 0;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -76,8 +77,26 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string* 
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file, Log& log, Access access)
+SqliteStore::SqliteStore(std::filesystem::path file, Log& log, Access access, Opening opening)
     : log_(log), file_(std::move(file)), access_(access) {
+  if (opening == Opening::InBackground) {
+    try {
+      opener_ = std::thread([this] { open(); });
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: opened here and now.
+    }
+  }
+  open();
+}
+
+void SqliteStore::ready() const {
+  std::call_once(opened_, [this] {
+    if (opener_.joinable()) opener_.join();
+  });
+}
+
+void SqliteStore::open() {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file_, ec);
   const bool exists = std::filesystem::exists(status);
@@ -129,11 +148,11 @@ void SqliteStore::openForReading() {
     return;
   }
   std::optional<OpenProblem> problem;
-  // A store closed cleanly holds everything in its file and has no log
-  // beside it: it is read as a frozen copy, which makes nothing beside it.
-  // With a log there (a game running, or one that was killed) it is read
-  // beside that log, so that the log's changes are seen; a frozen copy is
-  // the last resort where even the shared memory beside it cannot be made.
+  // A store without a log beside it holds everything in its file: it is
+  // read as a frozen copy, which makes nothing beside it. With a log there
+  // (kept from the last run, a game running, or one that was killed) it is
+  // read beside that log, so that the log's changes are seen; a frozen copy
+  // is the last resort where even the shared memory beside it cannot be made.
   using Mode = SqliteConnection::Mode;
   const bool logBeside = std::filesystem::exists(withSuffix(file_, "-wal"), ec);
   const std::array<Mode, 2> modes =
@@ -205,7 +224,11 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   // first checkpoint writes and syncs again with the table. Before that a
   // power cut can cost nothing but the empty file.
   bool journalSet = false;
+  // A store already kept in write-ahead logging has its file's header synced.
+  bool loggedBefore = false;
   if (forWrites) {
+    loggedBefore = db.queryText("PRAGMA journal_mode", &rc) == "wal";
+    if (rc != SQLITE_OK) return fail(rc, "");
     if (sqlite3_db_readonly(db.get(), "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
     const std::string pages = db.queryText("PRAGMA page_count", &rc);
     if (rc != SQLITE_OK) return fail(rc, "");
@@ -234,6 +257,12 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   // Only now that the file is known to be ours may its journal be changed.
   if (forWrites && !journalSet)
     if (std::optional<OpenProblem> problem = setJournal()) return problem;
+  // See ~SqliteStore: closing syncs the log and leaves it beside the file.
+  bool keepLog = false;
+  if (forWrites && loggedBefore && db.queryText("PRAGMA journal_mode", &rc) == "wal") {
+    keepLog = sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+              db.exec(kLogPagesPragma) == SQLITE_OK;
+  }
 
   std::lock_guard lock(mutex_);
   select_ = std::move(select);
@@ -242,10 +271,27 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   delete_ = std::move(remove);
   deleteAll_ = std::move(removeAll);
   db_ = std::move(db);
+  keepsLog_ = keepLog;
   return std::nullopt;
 }
 
+SqliteStore::~SqliteStore() {
+  ready();
+  std::lock_guard lock(mutex_);
+  if (!keepsLog_ || !db_.ok()) return;
+  // Every commit of the run is in the log. Syncing the log alone makes them
+  // last through a power cut, as the checkpoint a close would run does,
+  // with one sync instead of the four that the checkpoint, the log's removal
+  // and its making again on the next start cost; the log is folded into
+  // the file once it grows past its bound.
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+      log->pMethods && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+    log_.warning("store: syncing " + file_.string() + "-wal failed; the last changes may not last a power cut");
+}
+
 std::optional<StoredValue> SqliteStore::read(std::string_view key) const {
+  ready();
   std::optional<StoredValue> result;
   std::string error;
   {
@@ -283,6 +329,7 @@ std::optional<StoredValue> SqliteStore::read(std::string_view key) const {
 }
 
 void SqliteStore::write(std::string_view key, const StoredValue& value) {
+  ready();
   std::string error;
   bool first = false;
   {
@@ -305,6 +352,7 @@ void SqliteStore::write(std::string_view key, const StoredValue& value) {
 }
 
 bool SqliteStore::has(std::string_view key) const {
+  ready();
   std::string error;
   {
     std::lock_guard lock(mutex_);
@@ -321,6 +369,7 @@ bool SqliteStore::has(std::string_view key) const {
 }
 
 void SqliteStore::remove(std::string_view key) {
+  ready();
   std::string error;
   bool first = false;
   {
@@ -333,6 +382,7 @@ void SqliteStore::remove(std::string_view key) {
 }
 
 void SqliteStore::removeAll() {
+  ready();
   std::string error;
   bool first = false;
   {
@@ -344,6 +394,7 @@ void SqliteStore::removeAll() {
 }
 
 std::string SqliteStore::progressNotKept() const {
+  ready();
   std::lock_guard lock(mutex_);
   if (!notKept_.empty()) return notKept_;
   if (failedWrites_ == 0) return {};

@@ -1,6 +1,7 @@
 // The player's persistent key-value store, kept in an SQLite file in the data
 // directory. Every write is its own committed transaction, so a process that
-// is killed right after a write still finds the value on the next start.
+// is killed right after a write still finds the value on the next start; a
+// clean close syncs them to the disk.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/base/log.h"
 #include "platform/store/key_value_store.h"
@@ -26,6 +28,14 @@ class SqliteStore final : public KeyValueStore {
   // commits, and it never corrupts the file.
   static constexpr const char* kJournalModePragma = "PRAGMA journal_mode=WAL";
   static constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
+  // The log is folded into the file once it holds this many pages (of 4 KiB),
+  // which bounds what the next start reads back from it.
+  static constexpr const char* kLogPagesPragma = "PRAGMA wal_autocheckpoint=256";
+
+  // Opening a file takes a millisecond or two (its check, its journal
+  // settings, the log read back); a store opened InBackground does that on
+  // a worker while the caller goes on, and every call waits for it.
+  enum class Opening { Now, InBackground };
 
   enum class Access {
     Write,     // the game's own: reads and writes, creating what is missing
@@ -40,8 +50,10 @@ class SqliteStore final : public KeyValueStore {
   // lock) is left as it is: the store reads what it holds into memory and
   // plays on from there, with an error line saying that progress will not
   // be kept. The log must outlive the store.
-  SqliteStore(std::filesystem::path file, Log& log, Access access = Access::Write);
+  SqliteStore(std::filesystem::path file, Log& log, Access access = Access::Write, Opening opening = Opening::Now);
 
+  // Syncs what the run wrote (see the .cpp) and closes the file.
+  ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
@@ -56,7 +68,10 @@ class SqliteStore final : public KeyValueStore {
 
   // False when the values do not come from the file (they live in memory
   // only and are lost at exit, or nothing could be read).
-  bool persistent() const { return persistent_; }
+  bool persistent() const {
+    ready();
+    return persistent_;
+  }
   const std::filesystem::path& file() const { return file_; }
 
  protected:
@@ -64,6 +79,11 @@ class SqliteStore final : public KeyValueStore {
   void write(std::string_view key, const StoredValue& value) override;
 
  private:
+  // What the constructor does, there or on the opener.
+  void open();
+  // Waits for the opening, once.
+  void ready() const;
+
   struct OpenProblem {
     std::string text;
     // True when the file itself is at fault (not a database, damaged, of an
@@ -103,6 +123,11 @@ class SqliteStore final : public KeyValueStore {
   std::string firstFailure_;
   std::set<int> failureCauses_;
   bool busyWaitOff_ = false;
+  // Closing leaves the synced log beside the file instead of folding it in.
+  bool keepsLog_ = false;
+
+  mutable std::thread opener_;
+  mutable std::once_flag opened_;
 };
 
 }  // namespace eng

@@ -18,6 +18,7 @@
 #include "platform/input/camera.h"
 #include "platform/render/backdrop.h"
 #include "platform/render/renderer.h"
+#include "platform/render/resize_work.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
@@ -138,8 +139,28 @@ void BM_EmojiToTileSize(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(master.resized(side, side));
 }
 
+// One thread's share of a first frame: a picture resized whole on one
+// thread, its colours at tile size, or its shape alone at the size of the
+// backdrop's large circles.
+void BM_ResizeOnOneThread(benchmark::State& state) {
+  eng::RgbaImage master(136, 136);
+  for (int y = 0; y < 136; ++y)
+    for (int x = 0; x < 136; ++x)
+      master.at(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90,
+                         static_cast<std::uint8_t>((x - 68) * (x - 68) + (y - 68) * (y - 68) < 60 * 60 ? 255 : 0)};
+  const int side = static_cast<int>(state.range(0));
+  const auto result = state.range(1) ? eng::ResizeWork::Result::Alpha : eng::ResizeWork::Result::Rgba;
+  for (auto _ : state) {
+    eng::ResizeWork work(master, side, side, result);
+    work.makeRows(0, side);
+    benchmark::DoNotOptimize(work.takeAlpha());
+    benchmark::DoNotOptimize(work.takeImage());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ResizeOnOneThread)->Args({144, 0})->Args({936, 1})->Args({64, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmojiToTileSize)->Arg(96)->Arg(216)->Arg(270)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyBoardFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyBoardFirstFrame)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "platform/render/png_file.h"
 #include "render_test_support.h"
@@ -182,6 +183,19 @@ TEST_F(TextureCacheWithoutFonts, TextAndEmojiBecomePlaceholdersWithOneWarningPer
   EXPECT_EQ(capture.count("emoji.ttf"), 1u);
 }
 
+// A software picture's pixels, row after row; empty for none.
+std::vector<std::uint8_t> surfacePixels(SDL_Surface* surface) {
+  if (!surface || SDL_LockSurface(surface) != 0) return {};
+  std::vector<std::uint8_t> out;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    out.insert(out.end(), row, row + surface->w * 4);
+  }
+  SDL_UnlockSurface(surface);
+  return out;
+}
+
 // Launches over one picture folder: a first that makes, later ones that read
 // back.
 class TextureCacheKeptPictures : public ::testing::Test {
@@ -219,17 +233,7 @@ class TextureCacheKeptPictures : public ::testing::Test {
     return drawn;
   }
 
-  static std::vector<std::uint8_t> pixels(SDL_Surface* surface) {
-    if (!surface || SDL_LockSurface(surface) != 0) return {};
-    std::vector<std::uint8_t> out;
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* row =
-          static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-      out.insert(out.end(), row, row + surface->w * 4);
-    }
-    SDL_UnlockSurface(surface);
-    return out;
-  }
+  static std::vector<std::uint8_t> pixels(SDL_Surface* surface) { return surfacePixels(surface); }
 
   testing::TempDir temp;
   FontFiles fonts = FontFiles::systemDefaults();
@@ -291,6 +295,128 @@ TEST_F(TextureCacheKeptPictures, AFolderThatCannotBeWrittenOnlyCostsTheSpeedUp) 
   const Launch second = launch(temp / "not a folder" / "pictures");
   EXPECT_EQ(second.made, 3);
   EXPECT_EQ(second.colour, first.colour);
+}
+
+// A frame's new pictures made ahead, side by side, against the same frames
+// answered one request at a time: the same pictures, sizes, counts and
+// kept pictures, whatever goes wrong.
+class TextureCacheMadeAhead : public ::testing::Test {
+ protected:
+  struct Drawn {
+    std::vector<std::vector<std::uint8_t>> pictures;  // each request's colours, or coverage for a silhouette
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<bool> placeholders;
+    TextureCache::Stats stats;
+    std::size_t warnings = 0;
+  };
+  using Frame = std::vector<PictureRequest>;
+
+  // Draws the frames, each made ahead first when asked to. Before them, an
+  // apple opens the emoji font, after which `beforeFrames` runs.
+  Drawn draw(const std::vector<Frame>& toDraw, bool ahead, const std::filesystem::path& pictures = {},
+             const std::function<void()>& beforeFrames = {}) {
+    RendererSettings settings;
+    settings.fonts = fonts;
+    settings.pictureCache = pictures;
+    testing::HeadlessRenderer headless({64, 64}, std::move(settings));
+    EXPECT_TRUE(headless.renderer);
+    if (!headless.renderer) return {};
+    LogCapture capture(headless.log);
+    TextureCache& cache = headless.renderer->textures();
+    Drawn drawn;
+    cache.sprite("emoji:🍎", 40);
+    cache.endFrame();
+    if (beforeFrames) beforeFrames();
+    for (const Frame& frame : toDraw) {
+      if (ahead) cache.prepare(frame);
+      for (const PictureRequest& r : frame) {
+        const CachedTexture picture = cache.sprite(r.key, r.width, r.height, r.silhouette);
+        drawn.sizes.emplace_back(picture.width, picture.height);
+        drawn.placeholders.push_back(picture.placeholder);
+        if (const CoverageShape* shape = cache.shape(picture))
+          drawn.pictures.emplace_back(shape->coverage().begin(), shape->coverage().end());
+        else
+          drawn.pictures.push_back(surfacePixels(cache.blitSource(picture, 0xffffffff)));
+      }
+      cache.endFrame();
+    }
+    drawn.stats = cache.stats();
+    drawn.warnings = capture.lines().size();
+    return drawn;
+  }
+
+  static void expectSame(const Drawn& ahead, const Drawn& one) {
+    ASSERT_EQ(ahead.pictures.size(), one.pictures.size());
+    for (std::size_t i = 0; i < one.pictures.size(); ++i) {
+      SCOPED_TRACE("request " + std::to_string(i));
+      EXPECT_EQ(ahead.sizes[i], one.sizes[i]);
+      EXPECT_EQ(ahead.placeholders[i], one.placeholders[i]);
+      EXPECT_TRUE(ahead.pictures[i] == one.pictures[i]) << "the same pixels";
+    }
+    EXPECT_EQ(ahead.stats.textures, one.stats.textures);
+    EXPECT_EQ(ahead.stats.bytes, one.stats.bytes);
+    EXPECT_EQ(ahead.stats.emojiRasterisations, one.stats.emojiRasterisations);
+    EXPECT_EQ(ahead.stats.storedLoads, one.stats.storedLoads);
+    EXPECT_EQ(ahead.stats.evictions, one.stats.evictions);
+    EXPECT_EQ(ahead.warnings, one.warnings);
+  }
+
+  // A first screen: emoji new and old, one at two sizes, silhouettes large
+  // and stretched, the same request twice, a picture file; then a frame
+  // with the apple at a new size (a step, not a first sight) and one new emoji.
+  const std::vector<Frame> frames{{{"emoji:🍎", 150, 150},
+                                   {"emoji:🐝", 144, 144},
+                                   {"emoji:🐝", 64, 64},
+                                   {"emoji:⚪", 936, 936, true},
+                                   {"emoji:⚪", 936, 936, true},
+                                   {"emoji:⬜", 1166, 374, true},
+                                   {"emoji:🥚", 187, 187},
+                                   {"Images/no_such_picture", 100, 100},
+                                   {"emoji:🐔", 84, 84, true}},
+                                  {{"emoji:🍎", 150, 150}, {"emoji:🍎", 171, 171}, {"emoji:🦋", 120, 120}}};
+
+  testing::TempDir temp;
+  FontFiles fonts = FontFiles::systemDefaults();
+};
+
+TEST_F(TextureCacheMadeAhead, GivesWhatMakingThemAsAskedGives) {
+  const Drawn one = draw(frames, false, temp / "one");
+  const Drawn ahead = draw(frames, true, temp / "ahead");
+  EXPECT_EQ(one.stats.emojiRasterisations, 1 + 7 + 2) << "the apple; the first screen's; a step and the butterfly";
+  expectSame(ahead, one);
+  // What was kept is found under the keys that one at a time looks for.
+  const Drawn later = draw(frames, false, temp / "ahead");
+  EXPECT_EQ(later.stats.emojiRasterisations, 0);
+  EXPECT_EQ(later.pictures, one.pictures);
+}
+
+TEST_F(TextureCacheMadeAhead, FallsBackToWhatIsAtHand) {
+  const struct {
+    const char* name;
+    FontFiles fonts;
+    // Run once the library's own emoji face is open.
+    std::function<void(const FontFiles&)> then;
+  } cases[] = {
+      {"no emoji font", {fonts.regular, fonts.bold, temp / "missing.ttf"}, {}},
+      // The threads cannot open faces of their own: this one draws every emoji.
+      {"no face for the threads",
+       {fonts.regular, fonts.bold, temp / "emoji.ttf"},
+       [](const FontFiles& f) { std::filesystem::remove(f.emoji); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::copy_file(FontFiles::systemDefaults().emoji, temp / "emoji.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    fonts = c.fonts;
+    const auto then = [&] {
+      if (c.then) c.then(fonts);
+    };
+    const Drawn one = draw(frames, false, {}, then);
+    std::filesystem::copy_file(FontFiles::systemDefaults().emoji, temp / "emoji.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    const Drawn ahead = draw(frames, true, {}, then);
+    expectSame(ahead, one);
+  }
 }
 
 }  // namespace

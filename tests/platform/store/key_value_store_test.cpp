@@ -119,15 +119,19 @@ TEST_P(KeyValueStoreTest, WorkerWritesDoNotDisturbTheMainThread) {
   for (int i = 0; i < kCount; ++i) EXPECT_EQ(store_->getString("worker" + std::to_string(i)), std::to_string(i));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreTest,
-                         ::testing::Values(StoreKind{"Memory", [](const std::filesystem::path&,
-                                                                  Log&) { return std::make_unique<MemoryStore>(); }},
-                                           StoreKind{"Sqlite",
-                                                     [](const std::filesystem::path& dir, Log& log) {
-                                                       return std::make_unique<SqliteStore>(
-                                                           dir / SqliteStore::kFileName, log);
-                                                     }}),
-                         [](const ::testing::TestParamInfo<StoreKind>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, KeyValueStoreTest,
+    ::testing::Values(
+        StoreKind{"Memory", [](const std::filesystem::path&, Log&) { return std::make_unique<MemoryStore>(); }},
+        StoreKind{"Sqlite", [](const std::filesystem::path& dir,
+                               Log& log) { return std::make_unique<SqliteStore>(dir / SqliteStore::kFileName, log); }},
+        // Every call waits for an opening on a worker, from any thread.
+        StoreKind{"SqliteOpenedInBackground",
+                  [](const std::filesystem::path& dir, Log& log) {
+                    return std::make_unique<SqliteStore>(dir / SqliteStore::kFileName, log, SqliteStore::Access::Write,
+                                                         SqliteStore::Opening::InBackground);
+                  }}),
+    [](const ::testing::TestParamInfo<StoreKind>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace eng

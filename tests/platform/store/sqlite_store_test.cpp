@@ -98,6 +98,45 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopeningAndTheDirectoryIsCreated) {
   EXPECT_TRUE(capture_.lines().empty());
 }
 
+// A store in use closes with its log synced and left beside it, which spares
+// the checkpoint's syncs on every exit; the log is folded into the file
+// before it outgrows its bound, and everything written is there on the next
+// start and to a look from outside.
+TEST_F(SqliteStoreTest, TheLogKeptBetweenRunsHoldsEverythingWithinItsBound) {
+  const std::filesystem::path log = dir_ / (std::string(SqliteStore::kFileName) + "-wal");
+  { SqliteStore(file(), log_).setInt("runs", 0); }
+  EXPECT_FALSE(std::filesystem::exists(log)) << "a store made on this run is folded into its file at once";
+
+  // Each run writes a few hundred KiB, so that the runs together pass the
+  // bound (256 pages of 4 KiB) several times over.
+  constexpr int kRuns = 12;
+  const std::string filler(2000, 'x');
+  for (int run = 1; run <= kRuns; ++run) {
+    {
+      SqliteStore store(file(), log_);
+      ASSERT_EQ(store.getInt("runs", -1), run - 1);
+      for (int i = 0; i < 100; ++i) store.setString("run" + std::to_string(run) + "-" + std::to_string(i), filler);
+      store.setInt("runs", run);
+    }
+    ASSERT_TRUE(std::filesystem::exists(log)) << "run " << run;
+    EXPECT_LE(std::filesystem::file_size(log), std::uintmax_t{400} * 4120) << "run " << run;
+  }
+
+  const auto filesBeside = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator());
+  };
+  const auto before = filesBeside();
+  {
+    SqliteStore look(file(), log_, SqliteStore::Access::ReadOnly);
+    EXPECT_EQ(look.getInt("runs", -1), kRuns);
+    EXPECT_EQ(look.getString("run1-0", ""), filler);
+  }
+  EXPECT_EQ(filesBeside(), before) << "a look makes nothing beside the store";
+  SqliteStore store(file(), log_);
+  for (int run = 1; run <= kRuns; ++run) EXPECT_EQ(store.getString("run" + std::to_string(run) + "-99", ""), filler);
+  EXPECT_TRUE(capture_.lines().empty());
+}
+
 // The child acknowledges each write through a pipe and is killed at a chosen
 // acknowledgement; nothing it acknowledged may be missing afterwards. Later
 // writes keep going while the kill arrives, so it can land inside one.
