@@ -385,17 +385,25 @@ PictureStore::Bytes PictureStore::read(std::string_view key) {
   return {};
 }
 
-void PictureStore::keep(std::string key, Stored shape, std::span<const std::uint8_t> bytes) {
-  if (!enabled() || !writable_ || shape.width <= 0 || shape.height <= 0 || bytes.size() != expectedBytes(shape)) return;
-  if (entries_.contains(key)) return;
+bool PictureStore::takes(const std::string& key, const Stored& shape, std::size_t bytes) const {
+  if (!enabled() || !writable_ || shape.width <= 0 || shape.height <= 0 || bytes != expectedBytes(shape)) return false;
   // Unsaved copies stay within the file's bound.
-  if (pendingBytes() + bytes.size() > budget_) return;
+  return !entries_.contains(key) && pendingBytes() + bytes <= budget_;
+}
+
+void PictureStore::keep(std::string key, Stored shape, std::span<const std::uint8_t> bytes) {
+  if (!takes(key, shape, bytes.size())) return;
+  keepShared(std::move(key), shape, std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()));
+}
+
+void PictureStore::keepShared(std::string key, Stored shape, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+  if (!bytes || !takes(key, shape, bytes->size())) return;
   auto e = std::make_unique<Entry>();
   e->shape = shape;
   e->serial = nextSerial_++;
   e->usedThisRun = true;
   e->order = ++useOrder_;
-  e->pending = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+  e->pending = std::move(bytes);
   entries_.insert_or_assign(std::move(key), std::move(e));
   newestAt_ = frame_;
 }

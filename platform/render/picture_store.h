@@ -73,6 +73,9 @@ class PictureStore {
   // A picture just made, to be written with the next save; ignored when the
   // key is kept already or the bytes do not fit the size.
   void keep(std::string key, Stored shape, std::span<const std::uint8_t> bytes);
+  // The same for bytes that are not changed again: they are shared, not
+  // copied, until written.
+  void keepShared(std::string key, Stored shape, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
 
   // Once a frame: takes up a finished save, and a little after new pictures
   // came (not on the frame they were made on) starts the next on a worker.
@@ -99,6 +102,8 @@ class PictureStore {
   static std::unique_ptr<Saved> write(SaveJob job);
   void adopt(std::unique_ptr<Saved> saved);
   std::size_t pendingBytes() const;
+  // Whether a picture just made under the key, of this many bytes, is to be kept.
+  bool takes(const std::string& key, const Stored& shape, std::size_t bytes) const;
 
   std::filesystem::path folder_;
   Log& log_;

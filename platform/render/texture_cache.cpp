@@ -244,8 +244,34 @@ std::unique_ptr<TextureEntry> TextureCache::fromStore(const std::string& key) {
 }
 
 CoverageShape TextureCache::keepShape(const std::string& key, std::vector<std::uint8_t> alpha, int width, int height) {
-  store_.keep(key, {PictureStore::Kind::Coverage, width, height}, alpha);
-  return CoverageShape(std::move(alpha), width, height);
+  // The shape and the store share the bytes: a copy of a large shape would
+  // cost the first frame about what the shape took to make.
+  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(alpha));
+  store_.keepShared(key, {PictureStore::Kind::Coverage, width, height}, shared);
+  const std::span<const std::uint8_t> coverage(*shared);
+  return CoverageShape(coverage, std::move(shared), width, height);
+}
+
+std::unique_ptr<TextureEntry> TextureCache::makeKeptEntry(const std::string& key, const RgbaImage& image) {
+  if (image.empty()) return makeEntry(SurfacePtr{});
+  // In the frame's format, in bytes the picture and the store share.
+  const int w = image.width(), h = image.height();
+  auto bytes =
+      std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  const Rgba8* in = image.data();
+  std::uint8_t* out = bytes->data();
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h); i < n; ++i) {
+    const std::uint32_t argb =
+        (std::uint32_t{in[i].a} << 24) | (std::uint32_t{in[i].r} << 16) | (std::uint32_t{in[i].g} << 8) | in[i].b;
+    std::memcpy(out + i * 4, &argb, 4);
+  }
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
+  std::shared_ptr<const std::vector<std::uint8_t>> shared = std::move(bytes);
+  store_.keepShared(key, {PictureStore::Kind::Argb, w, h}, shared);
+  auto entry = makeEntry(std::move(surface));
+  // A software target draws from the bytes; other targets copied them.
+  if (entry && software_) entry->backing = std::move(shared);
+  return entry;
 }
 
 SurfacePtr TextureCache::keepPicture(const std::string& key, SurfacePtr surface) {
@@ -471,7 +497,7 @@ CachedTexture TextureCache::emoji(std::string_view text, int width, int height, 
           entry = makeShapeEntry(keepShape(storeKey, std::move(alpha), exactW, exactH));
         } else {
           const RgbaImage pixels = ahead ? std::move(ahead->pixels) : master->resized(exactW, exactH);
-          entry = makeEntry(keepPicture(storeKey, argbSurfaceFromImage(pixels)));
+          entry = makeKeptEntry(storeKey, pixels);
         }
       }
       if (entry) entry->evictable = true;
@@ -485,9 +511,9 @@ CachedTexture TextureCache::emoji(std::string_view text, int width, int height, 
   const RgbaImage* master = emojiMaster(text);
   if (!master) return alias(std::move(id), placeholder(), false);
   ++counts_.emojiRasterisations;
-  return remember(std::move(id),
-                  silhouette ? makeShapeEntry(keepShape(storeKey, master->resizedAlpha(step, step), step, step))
-                             : makeEntry(keepPicture(storeKey, argbSurfaceFromImage(master->resized(step, step)))));
+  return remember(std::move(id), silhouette
+                                     ? makeShapeEntry(keepShape(storeKey, master->resizedAlpha(step, step), step, step))
+                                     : makeKeptEntry(storeKey, master->resized(step, step)));
 }
 
 CachedTexture TextureCache::text(const TextKey& key) {

@@ -197,6 +197,7 @@ class TextureCache {
   std::unique_ptr<TextureEntry> fromStore(const std::string& key);
   // What was just made, kept for the next launch and handed on.
   CoverageShape keepShape(const std::string& key, std::vector<std::uint8_t> alpha, int width, int height);
+  std::unique_ptr<TextureEntry> makeKeptEntry(const std::string& key, const RgbaImage& image);
   std::unique_ptr<SDL_Surface, SurfaceDeleter> keepPicture(const std::string& key,
                                                            std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
 
