@@ -420,7 +420,8 @@ std::optional<TextureCache::Prepared> TextureCache::takePrepared(const std::stri
 
 void TextureCache::prepare(std::span<const PictureRequest> requests) {
   EmojiBatch batch;
-  std::vector<std::string> ids;  // of the pictures in the batch
+  std::vector<std::string> ids;   // of the pictures in the batch
+  std::vector<std::string> kept;  // store keys of those read back instead
   std::size_t pixels = 0;
   for (const PictureRequest& r : requests) {
     if (!r.key.starts_with(kEmojiPrefix)) continue;
@@ -434,7 +435,11 @@ void TextureCache::prepare(std::span<const PictureRequest> requests) {
     if (entries_.contains(exactId) || prepared_.contains(exactId) || std::ranges::count(ids, exactId) > 0) continue;
     const auto seen = seenEmoji_.find(std::string(kind) + std::string(text));
     const bool firstSight = seen == seenEmoji_.end() || seen->second == frame_ || restSizesLetGo_.contains(exactId);
-    if (!firstSight || store_.has(emojiStamp_ + exactId)) continue;
+    if (!firstSight) continue;
+    if (std::string storeKey = emojiStamp_ + exactId; store_.has(storeKey)) {
+      kept.push_back(std::move(storeKey));
+      continue;
+    }
     batch.pictures.push_back({std::string(text), exactW, exactH, r.silhouette, {}, {}});
     ids.push_back(std::move(exactId));
     pixels += static_cast<std::size_t>(exactW) * static_cast<std::size_t>(exactH);
@@ -442,6 +447,7 @@ void TextureCache::prepare(std::span<const PictureRequest> requests) {
         std::ranges::none_of(batch.masters, [&](const EmojiBatch::Master& m) { return m.text == text; }))
       batch.masters.push_back({std::string(text), {}, {}});
   }
+  store_.readAhead(kept);
   if (batch.pictures.size() < 2) return;
   // Without the font, the pictures are left to fail as asked for.
   if (!batch.masters.empty() && !fonts_.emoji()) return;
