@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/json_nesting.h"
 
@@ -105,65 +107,84 @@ class QuickReader {
     return true;
   }
 
+  // Members and items are gathered on a list kept for their depth, then
+  // moved into a container made to their number: no container grows while
+  // it fills, and the lists serve the whole text.
   bool readObject(Json& out, int depth) {
     if (depth > kDeepestJsonNesting) return false;
     ++at_;
-    out = Json::value_t::object;
-    Object& members = out.template get_ref<Object&>();
     skipSpace();
     if (at('}')) {
       ++at_;
+      out = Json::value_t::object;
       return true;
     }
-    String key;
+    if (members_.size() <= static_cast<std::size_t>(depth)) members_.resize(static_cast<std::size_t>(depth) + 1);
+    const std::size_t level = static_cast<std::size_t>(depth);
+    members_[level].clear();
     for (;;) {
       if (!at('"')) return false;
-      key.clear();
+      // Indexed each time: a deeper value may add lists (moving them, not what they hold).
+      auto& [key, value] = members_[level].emplace_back();
       if (!readString(key)) return false;
       skipSpace();
       if (!at(':')) return false;
       ++at_;
       skipSpace();
-      // A repeated key keeps its first place and takes the last value, as
-      // with the library.
-      if (!readValue(members[key], depth)) return false;
+      if (!readValue(value, depth)) return false;
       skipSpace();
       if (at(',')) {
         ++at_;
         skipSpace();
       } else if (at('}')) {
         ++at_;
-        return true;
+        break;
       } else {
         return false;
       }
     }
+    out = Json::value_t::object;
+    Object& object = out.template get_ref<Object&>();
+    std::vector<std::pair<String, Json>>& gathered = members_[level];
+    if constexpr (requires { object.reserve(gathered.size()); }) object.reserve(gathered.size());
+    for (auto& [key, value] : gathered) {
+      // A repeated key keeps its first place and takes the last value, as
+      // with the library.
+      if (auto [it, added] = object.emplace(std::move(key), std::move(value)); !added) it->second = std::move(value);
+    }
+    gathered.clear();
+    return true;
   }
 
   bool readArray(Json& out, int depth) {
     if (depth > kDeepestJsonNesting) return false;
     ++at_;
-    out = Json::value_t::array;
-    Array& items = out.template get_ref<Array&>();
     skipSpace();
     if (at(']')) {
       ++at_;
+      out = Json::value_t::array;
       return true;
     }
+    if (items_.size() <= static_cast<std::size_t>(depth)) items_.resize(static_cast<std::size_t>(depth) + 1);
+    const std::size_t level = static_cast<std::size_t>(depth);
+    items_[level].clear();
     for (;;) {
-      // Read in place: the list does not grow while its last item is read.
-      if (!readValue(items.emplace_back(), depth)) return false;
+      if (!readValue(items_[level].emplace_back(), depth)) return false;
       skipSpace();
       if (at(',')) {
         ++at_;
         skipSpace();
       } else if (at(']')) {
         ++at_;
-        return true;
+        break;
       } else {
         return false;
       }
     }
+    std::vector<Json>& gathered = items_[level];
+    out = Array(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+    gathered.clear();
+    return true;
   }
 
   bool readString(String& out) {
@@ -315,6 +336,8 @@ class QuickReader {
 
   const unsigned char* at_;
   const unsigned char* const end_;
+  std::vector<std::vector<std::pair<String, Json>>> members_;  // by depth
+  std::vector<std::vector<Json>> items_;                       // by depth
 };
 
 }  // namespace

@@ -42,9 +42,10 @@ class SceneReadAhead {
   SceneReadAhead(const SceneReadAhead&) = delete;
   SceneReadAhead& operator=(const SceneReadAhead&) = delete;
 
-  // One core stays with the caller. The game scene's sixty-odd files are
-  // parsed while the caller builds what it took: up to six workers keep
-  // ahead of it (four left it waiting, eight gained nothing more).
+  // One core stays with the caller. Two workers have the game scene's
+  // seventy-odd files parsed before the loader asks for them, while the
+  // engine and the graphics start; more only cost processor time (each
+  // thread's start and its own memory pool, and the lock they share).
   static unsigned defaultWorkers();
 
   const std::filesystem::path& root() const { return root_; }

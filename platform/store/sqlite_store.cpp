@@ -203,6 +203,10 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   };
   if (!db.ok()) return fail(db.openResult(), "");
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // No connection folds its log into the file as it closes: a file found
+  // damaged is moved aside as it was, and a sound one keeps its log beside
+  // it (see ~SqliteStore).
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   int rc = SQLITE_OK;
   std::string check = db.queryText("PRAGMA quick_check", &rc);
@@ -221,10 +225,11 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   // after: it takes its journal at once, so that its table is made through
   // the log like every later write rather than through a rollback journal,
   // and without syncing the header that records the journal, which the
-  // first checkpoint writes and syncs again with the table. Before that a
-  // power cut can cost nothing but the empty file.
+  // close syncs before the log. Before that a power cut can cost nothing but
+  // the empty file.
   bool journalSet = false;
-  // A store already kept in write-ahead logging has its file's header synced.
+  // A store kept in write-ahead logging before this run has its file's
+  // header synced; one switched to it now does not, until its close.
   bool loggedBefore = false;
   if (forWrites) {
     loggedBefore = db.queryText("PRAGMA journal_mode", &rc) == "wal";
@@ -258,11 +263,8 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   if (forWrites && !journalSet)
     if (std::optional<OpenProblem> problem = setJournal()) return problem;
   // See ~SqliteStore: closing syncs the log and leaves it beside the file.
-  bool keepLog = false;
-  if (forWrites && loggedBefore && db.queryText("PRAGMA journal_mode", &rc) == "wal") {
-    keepLog = sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
-              db.exec(kLogPagesPragma) == SQLITE_OK;
-  }
+  const bool keepLog = forWrites && db.queryText("PRAGMA journal_mode", &rc) == "wal";
+  if (keepLog) db.exec(kLogPagesPragma);  // without it, the log is folded at SQLite's own bound
 
   std::lock_guard lock(mutex_);
   select_ = std::move(select);
@@ -272,6 +274,7 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   deleteAll_ = std::move(removeAll);
   db_ = std::move(db);
   keepsLog_ = keepLog;
+  headerUnsynced_ = keepLog && !loggedBefore;
   return std::nullopt;
 }
 
@@ -283,11 +286,19 @@ SqliteStore::~SqliteStore() {
   // last through a power cut, as the checkpoint a close would run does,
   // with one sync instead of the four that the checkpoint, the log's removal
   // and its making again on the next start cost; the log is folded into
-  // the file once it grows past its bound.
-  sqlite3_file* log = nullptr;
-  if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
-      log->pMethods && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
-    log_.warning("store: syncing " + file_.string() + "-wal failed; the last changes may not last a power cut");
+  // the file once it grows past its bound. A file that took its log on
+  // this run is synced first: without its header a log is not read back.
+  const auto sync = [&](int pointer, const char* which) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_.get(), "main", pointer, &file) != SQLITE_OK || !file || !file->pMethods ||
+        file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+      log_.warning("store: syncing " + file_.string() + which + " failed; the last changes may not last a power cut");
+      return false;
+    }
+    return true;
+  };
+  if (headerUnsynced_ && !sync(SQLITE_FCNTL_FILE_POINTER, "")) return;
+  sync(SQLITE_FCNTL_JOURNAL_POINTER, "-wal");
 }
 
 std::optional<StoredValue> SqliteStore::read(std::string_view key) const {

@@ -125,6 +125,7 @@ class SqliteStore final : public KeyValueStore {
   bool busyWaitOff_ = false;
   // Closing leaves the synced log beside the file instead of folding it in.
   bool keepsLog_ = false;
+  bool headerUnsynced_ = false;  // the file took its log on this run
 
   mutable std::thread opener_;
   mutable std::once_flag opened_;

@@ -105,7 +105,7 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopeningAndTheDirectoryIsCreated) {
 TEST_F(SqliteStoreTest, TheLogKeptBetweenRunsHoldsEverythingWithinItsBound) {
   const std::filesystem::path log = dir_ / (std::string(SqliteStore::kFileName) + "-wal");
   { SqliteStore(file(), log_).setInt("runs", 0); }
-  EXPECT_FALSE(std::filesystem::exists(log)) << "a store made on this run is folded into its file at once";
+  EXPECT_TRUE(std::filesystem::exists(log)) << "a store made on this run keeps its log too";
 
   // Each run writes a few hundred KiB, so that the runs together pass the
   // bound (256 pages of 4 KiB) several times over.
@@ -429,15 +429,28 @@ TEST_F(SqliteStoreTest, ReadingOnlyNeverCreatesMovesOrWrites) {
     SqliteStore store(file(), log_);
     store.setInt("glyph_game_score", 30);
   }
+  const auto filesBeside = [&] {
+    return std::distance(std::filesystem::directory_iterator(file().parent_path()),
+                         std::filesystem::directory_iterator());
+  };
+  const auto closed = filesBeside();
   {
     SqliteStore look(file(), log_, SqliteStore::Access::ReadOnly);
     EXPECT_TRUE(look.persistent());
     EXPECT_EQ(look.getInt("glyph_game_score", 0), 30);
   }
-  EXPECT_EQ(
-      std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()),
-      1)
-      << "a look at a store closed cleanly leaves nothing beside it";
+  EXPECT_EQ(filesBeside(), closed) << "a look at a store closed cleanly leaves nothing beside it";
+  // Nor does one at a store that holds everything in its file.
+  {
+    SqliteConnection fold(file().string());
+    ASSERT_EQ(fold.exec("PRAGMA journal_mode=DELETE"), SQLITE_OK);
+  }
+  ASSERT_EQ(filesBeside(), 1);
+  {
+    SqliteStore look(file(), log_, SqliteStore::Access::ReadOnly);
+    EXPECT_EQ(look.getInt("glyph_game_score", 0), 30);
+  }
+  EXPECT_EQ(filesBeside(), 1) << "a look at a store without a log leaves nothing beside it";
 
   // Beside a game still running, the look sees what the game's log holds.
   SqliteStore running(file(), log_);
