@@ -1,8 +1,9 @@
-// Pixel memory for an off-screen frame. It is mapped fresh from the system,
-// so it starts cleared without being written, and in large pages where the
-// system offers them: a 1080x1920 frame is then four pages the kernel
-// clears in one go instead of two thousand small ones faulted in one by one,
-// which was most of what making the frame cost.
+// Pixel memory for an off-screen frame, or for many pictures read at once.
+// It is mapped fresh from the system, so it starts cleared without being
+// written, and in large pages where the system offers them: a 1080x1920
+// frame is then four pages the kernel clears in one go instead of two
+// thousand small ones faulted in one by one, which was most of what making
+// the frame cost.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,9 @@ class FrameMemory {
  public:
   // Null when the system has no memory to give.
   static std::unique_ptr<FrameMemory> map(std::size_t bytes);
+  // The same with large pages only for the whole ones within the bytes, and
+  // small ones for the rest: no more memory is taken than asked for.
+  static std::unique_ptr<FrameMemory> mapWithin(std::size_t bytes);
   ~FrameMemory();
   FrameMemory(const FrameMemory&) = delete;
   FrameMemory& operator=(const FrameMemory&) = delete;

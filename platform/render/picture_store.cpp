@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/render/frame_memory.h"
+
 namespace eng {
 
 namespace {
@@ -375,6 +377,11 @@ PictureStore::Bytes PictureStore::read(std::string_view key) {
     newestAt_ = frame_;
     return {};
   }
+  if (auto ahead = readAhead_.find(key); ahead != readAhead_.end()) {
+    Bytes bytes = std::move(ahead->second);
+    readAhead_.erase(ahead);
+    return bytes;
+  }
   if (File::Copy copied = file_->copy(e.offset, e.size, e.checksum)) return {copied.bytes, std::move(copied.holder)};
   if (!damageReported_) {
     damageReported_ = true;
@@ -385,17 +392,55 @@ PictureStore::Bytes PictureStore::read(std::string_view key) {
   return {};
 }
 
-void PictureStore::keep(std::string key, Stored shape, std::span<const std::uint8_t> bytes) {
-  if (!enabled() || !writable_ || shape.width <= 0 || shape.height <= 0 || bytes.size() != expectedBytes(shape)) return;
-  if (entries_.contains(key)) return;
+void PictureStore::readAhead(std::span<const std::string> keys) {
+  if (!file_ || keys.empty()) return;
+  // Each picture on a line of the processor's cache.
+  constexpr std::size_t kAlign = 64;
+  struct Wanted {
+    const std::string* key;
+    const Entry* entry;
+    std::size_t at;
+  };
+  std::vector<Wanted> wanted;
+  std::size_t total = 0;
+  for (const std::string& key : keys) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || it->second->pending || readAhead_.contains(key)) continue;
+    if (std::ranges::any_of(wanted, [&](const Wanted& w) { return *w.key == key; })) continue;
+    wanted.push_back({&key, it->second.get(), total});
+    total += (static_cast<std::size_t>(it->second->size) + kAlign - 1) / kAlign * kAlign;
+  }
+  if (wanted.size() < 2 || !file_->unchanged()) return;
+  std::shared_ptr<FrameMemory> memory = FrameMemory::mapWithin(total);
+  if (!memory) return;
+  auto* base = static_cast<std::uint8_t*>(memory->data());
+  for (const Wanted& w : wanted) {
+    const Entry& e = *w.entry;
+    if (e.offset > file_->size() || file_->size() - e.offset < e.size) continue;
+    const std::span<std::uint8_t> bytes(base + w.at, static_cast<std::size_t>(e.size));
+    if (file_->readAt(e.offset, bytes) && checksumOf(bytes) == e.checksum) readAhead_[*w.key] = {bytes, memory};
+  }
+}
+
+bool PictureStore::takes(const std::string& key, const Stored& shape, std::size_t bytes) const {
+  if (!enabled() || !writable_ || shape.width <= 0 || shape.height <= 0 || bytes != expectedBytes(shape)) return false;
   // Unsaved copies stay within the file's bound.
-  if (pendingBytes() + bytes.size() > budget_) return;
+  return !entries_.contains(key) && pendingBytes() + bytes <= budget_;
+}
+
+void PictureStore::keep(std::string key, Stored shape, std::span<const std::uint8_t> bytes) {
+  if (!takes(key, shape, bytes.size())) return;
+  keepShared(std::move(key), shape, std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()));
+}
+
+void PictureStore::keepShared(std::string key, Stored shape, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+  if (!bytes || !takes(key, shape, bytes->size())) return;
   auto e = std::make_unique<Entry>();
   e->shape = shape;
   e->serial = nextSerial_++;
   e->usedThisRun = true;
   e->order = ++useOrder_;
-  e->pending = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+  e->pending = std::move(bytes);
   entries_.insert_or_assign(std::move(key), std::move(e));
   newestAt_ = frame_;
 }
@@ -410,6 +455,7 @@ std::size_t PictureStore::pendingBytes() const {
 void PictureStore::endFrame() {
   if (!enabled()) return;
   ++frame_;
+  readAhead_.clear();
   if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) adopt(saving_.get());
   if (!saving_.valid() && writable_ && newestAt_ && frame_ - *newestAt_ >= kQuietFrames) startSave(false);
 }

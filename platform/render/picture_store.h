@@ -70,9 +70,18 @@ class PictureStore {
     explicit operator bool() const { return holder != nullptr; }
   };
   Bytes read(std::string_view key);
+  // Reads the pictures kept under these keys now (those there are), all
+  // into one block of memory taken in large pages, for the reads of this
+  // frame: read one at a time, a frame that shows many pays for their fresh
+  // memory a small page at a time, which costs about as much as reading
+  // them. Checked as read() checks them; what fails is left to read().
+  void readAhead(std::span<const std::string> keys);
   // A picture just made, to be written with the next save; ignored when the
   // key is kept already or the bytes do not fit the size.
   void keep(std::string key, Stored shape, std::span<const std::uint8_t> bytes);
+  // The same for bytes that are not changed again: they are shared, not
+  // copied, until written.
+  void keepShared(std::string key, Stored shape, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
 
   // Once a frame: takes up a finished save, and a little after new pictures
   // came (not on the frame they were made on) starts the next on a worker.
@@ -99,6 +108,8 @@ class PictureStore {
   static std::unique_ptr<Saved> write(SaveJob job);
   void adopt(std::unique_ptr<Saved> saved);
   std::size_t pendingBytes() const;
+  // Whether a picture just made under the key, of this many bytes, is to be kept.
+  bool takes(const std::string& key, const Stored& shape, std::size_t bytes) const;
 
   std::filesystem::path folder_;
   Log& log_;
@@ -112,6 +123,8 @@ class PictureStore {
   std::future<std::unique_ptr<Saved>> saving_;
   std::uint64_t frame_ = 0;
   std::optional<std::uint64_t> newestAt_;  // the frame the latest unsaved picture came on
+  // Read ahead for this frame and not read yet.
+  std::map<std::string, Bytes, std::less<>> readAhead_;
   bool writable_ = true;
   bool damageReported_ = false;
 };

@@ -244,8 +244,34 @@ std::unique_ptr<TextureEntry> TextureCache::fromStore(const std::string& key) {
 }
 
 CoverageShape TextureCache::keepShape(const std::string& key, std::vector<std::uint8_t> alpha, int width, int height) {
-  store_.keep(key, {PictureStore::Kind::Coverage, width, height}, alpha);
-  return CoverageShape(std::move(alpha), width, height);
+  // The shape and the store share the bytes: a copy of a large shape would
+  // cost the first frame about what the shape took to make.
+  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(alpha));
+  store_.keepShared(key, {PictureStore::Kind::Coverage, width, height}, shared);
+  const std::span<const std::uint8_t> coverage(*shared);
+  return CoverageShape(coverage, std::move(shared), width, height);
+}
+
+std::unique_ptr<TextureEntry> TextureCache::makeKeptEntry(const std::string& key, const RgbaImage& image) {
+  if (image.empty()) return makeEntry(SurfacePtr{});
+  // In the frame's format, in bytes the picture and the store share.
+  const int w = image.width(), h = image.height();
+  auto bytes =
+      std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  const Rgba8* in = image.data();
+  std::uint8_t* out = bytes->data();
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h); i < n; ++i) {
+    const std::uint32_t argb =
+        (std::uint32_t{in[i].a} << 24) | (std::uint32_t{in[i].r} << 16) | (std::uint32_t{in[i].g} << 8) | in[i].b;
+    std::memcpy(out + i * 4, &argb, 4);
+  }
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
+  std::shared_ptr<const std::vector<std::uint8_t>> shared = std::move(bytes);
+  store_.keepShared(key, {PictureStore::Kind::Argb, w, h}, shared);
+  auto entry = makeEntry(std::move(surface));
+  // A software target draws from the bytes; other targets copied them.
+  if (entry && software_) entry->backing = std::move(shared);
+  return entry;
 }
 
 SurfacePtr TextureCache::keepPicture(const std::string& key, SurfacePtr surface) {
@@ -394,7 +420,8 @@ std::optional<TextureCache::Prepared> TextureCache::takePrepared(const std::stri
 
 void TextureCache::prepare(std::span<const PictureRequest> requests) {
   EmojiBatch batch;
-  std::vector<std::string> ids;  // of the pictures in the batch
+  std::vector<std::string> ids;   // of the pictures in the batch
+  std::vector<std::string> kept;  // store keys of those read back instead
   std::size_t pixels = 0;
   for (const PictureRequest& r : requests) {
     if (!r.key.starts_with(kEmojiPrefix)) continue;
@@ -408,7 +435,11 @@ void TextureCache::prepare(std::span<const PictureRequest> requests) {
     if (entries_.contains(exactId) || prepared_.contains(exactId) || std::ranges::count(ids, exactId) > 0) continue;
     const auto seen = seenEmoji_.find(std::string(kind) + std::string(text));
     const bool firstSight = seen == seenEmoji_.end() || seen->second == frame_ || restSizesLetGo_.contains(exactId);
-    if (!firstSight || store_.has(emojiStamp_ + exactId)) continue;
+    if (!firstSight) continue;
+    if (std::string storeKey = emojiStamp_ + exactId; store_.has(storeKey)) {
+      kept.push_back(std::move(storeKey));
+      continue;
+    }
     batch.pictures.push_back({std::string(text), exactW, exactH, r.silhouette, {}, {}});
     ids.push_back(std::move(exactId));
     pixels += static_cast<std::size_t>(exactW) * static_cast<std::size_t>(exactH);
@@ -416,6 +447,7 @@ void TextureCache::prepare(std::span<const PictureRequest> requests) {
         std::ranges::none_of(batch.masters, [&](const EmojiBatch::Master& m) { return m.text == text; }))
       batch.masters.push_back({std::string(text), {}, {}});
   }
+  store_.readAhead(kept);
   if (batch.pictures.size() < 2) return;
   // Without the font, the pictures are left to fail as asked for.
   if (!batch.masters.empty() && !fonts_.emoji()) return;
@@ -471,7 +503,7 @@ CachedTexture TextureCache::emoji(std::string_view text, int width, int height, 
           entry = makeShapeEntry(keepShape(storeKey, std::move(alpha), exactW, exactH));
         } else {
           const RgbaImage pixels = ahead ? std::move(ahead->pixels) : master->resized(exactW, exactH);
-          entry = makeEntry(keepPicture(storeKey, argbSurfaceFromImage(pixels)));
+          entry = makeKeptEntry(storeKey, pixels);
         }
       }
       if (entry) entry->evictable = true;
@@ -485,9 +517,9 @@ CachedTexture TextureCache::emoji(std::string_view text, int width, int height, 
   const RgbaImage* master = emojiMaster(text);
   if (!master) return alias(std::move(id), placeholder(), false);
   ++counts_.emojiRasterisations;
-  return remember(std::move(id),
-                  silhouette ? makeShapeEntry(keepShape(storeKey, master->resizedAlpha(step, step), step, step))
-                             : makeEntry(keepPicture(storeKey, argbSurfaceFromImage(master->resized(step, step)))));
+  return remember(std::move(id), silhouette
+                                     ? makeShapeEntry(keepShape(storeKey, master->resizedAlpha(step, step), step, step))
+                                     : makeKeptEntry(storeKey, master->resized(step, step)));
 }
 
 CachedTexture TextureCache::text(const TextKey& key) {

@@ -121,9 +121,10 @@ class TextureCache {
   CachedTexture text(const TextKey& key);
   // Makes ahead, side by side on a few threads, the emoji pictures that
   // these requests, asked for next on this frame, will need made: those
-  // seen for the first time and not kept from an earlier run. The requests
-  // are then answered exactly as without this, only sooner. A frame that
-  // needs fewer than two new pictures is left to make them as asked.
+  // seen for the first time and not kept from an earlier run; and reads
+  // those kept all at once (see PictureStore::readAhead). The requests are
+  // then answered exactly as without this, only sooner. A frame that needs
+  // fewer than two new pictures is left to make them as asked.
   void prepare(std::span<const PictureRequest> requests);
   // A white disc with a soft edge, this many pixels across: particles
   // without a picture and the corners of rounded panels.
@@ -197,6 +198,7 @@ class TextureCache {
   std::unique_ptr<TextureEntry> fromStore(const std::string& key);
   // What was just made, kept for the next launch and handed on.
   CoverageShape keepShape(const std::string& key, std::vector<std::uint8_t> alpha, int width, int height);
+  std::unique_ptr<TextureEntry> makeKeptEntry(const std::string& key, const RgbaImage& image);
   std::unique_ptr<SDL_Surface, SurfaceDeleter> keepPicture(const std::string& key,
                                                            std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
 

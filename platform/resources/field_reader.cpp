@@ -62,7 +62,7 @@ void FieldReader::readRecord(std::type_index type, void* target, const SceneJson
   const RecordType* record = registry_.findRecord(type);
   if (!record) return error("this field's value type is not registered as a record");
   if (!value.is_object()) return expected("an object of " + record->name + " fields", value);
-  for (auto& [key, v] : value.items()) {
+  for (const auto& [key, v] : membersOf(value)) {
     if (key.starts_with('_')) continue;  // comments
     auto at = field(key);
     if (const FieldSet::Field* f = record->fields.find(key))

@@ -134,7 +134,8 @@ void readSprite(const SceneJson& v, Sprite& out, FieldReader& r) {
   if (!v.is_object()) return r.expected("a sprite (\"emoji:...\", a texture path or an object)", v);
 
   std::string half;
-  for (auto& [key, value] : v.items()) {
+  for (const auto& [name, value] : membersOf(v)) {
+    const std::string_view key = name;
     auto at = r.field(key);
     if (key == "emoji") {
       std::string emoji;
@@ -159,7 +160,7 @@ void readSprite(const SceneJson& v, Sprite& out, FieldReader& r) {
       readString(value, half, r);
       if (half != "upper" && half != "lower" && value.is_string()) r.expected("\"upper\" or \"lower\"", value);
     } else if (!key.starts_with("_")) {
-      r.error("unknown sprite key \"" + key + "\" (emoji, texture, region, size, pivot, half)");
+      r.error("unknown sprite key \"" + name + "\" (emoji, texture, region, size, pivot, half)");
     }
   }
   if (checkEmoji(out.texture, r) && out.texture.empty()) r.error("a sprite object needs \"emoji\" or \"texture\"");

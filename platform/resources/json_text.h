@@ -23,6 +23,12 @@ struct JsonSyntaxError {
 std::optional<nlohmann::json> parseJson(std::string_view text, JsonSyntaxError& error);
 std::optional<SceneJson> parseSceneJson(std::string_view text, JsonSyntaxError& error);
 
+// The members of an object, in file order: walked directly, without the
+// library's iteration wrappers, where a scene is built.
+inline const SceneJson::object_t& membersOf(const SceneJson& object) {
+  return object.get_ref<const SceneJson::object_t&>();
+}
+
 // A short form of a value for error messages: at most a few dozen characters.
 std::string jsonSnippet(const SceneJson& value);
 

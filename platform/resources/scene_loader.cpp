@@ -88,10 +88,24 @@ class Reading {
     if (!v.is_object()) return reader_.expected("an object", v);
     if (depth > kMaxDepth) return reader_.error("objects nested more than " + std::to_string(kMaxDepth) + " deep");
 
+    // The keys read before the others, or after them.
+    const SceneJson* nameValue = nullptr;
+    const SceneJson* children = nullptr;
+    const SceneJson* includes = nullptr;
+    for (const auto& [key, value] : membersOf(v)) {
+      const std::string_view k = key;
+      if (k == "name")
+        nameValue = &value;
+      else if (k == "children")
+        children = &value;
+      else if (k == "include")
+        includes = &value;
+    }
+
     std::string name = "object";
-    if (auto it = v.find("name"); it != v.end()) {
+    if (nameValue) {
       auto at = reader_.field("name");
-      readString(*it, name, reader_);
+      readString(*nameValue, name, reader_);
       if (name.empty() || name.find_first_of("/:") != std::string::npos) {
         reader_.error("an object name must be non-empty without '/' or ':' (references use them), got \"" + name +
                       "\"");
@@ -109,32 +123,32 @@ class Reading {
     // From here on errors name the object rather than the list it came from.
     FieldReader::Restart fresh(reader_);
     reader_.setObject(obj);
-    for (auto& [key, value] : v.items()) {
-      auto at = reader_.field(key);
-      if (key == "name" || key == "children" || key == "include" || key.starts_with('_')) {
-        continue;
-      } else if (key == "active") {
+    for (const auto& [key, value] : membersOf(v)) {
+      const std::string_view k = key;
+      if (k == "name" || k == "children" || k == "include" || k.starts_with('_')) continue;
+      auto at = reader_.field(k);
+      if (k == "active") {
         bool active = true;
         readBool(value, active, reader_);
         obj->setActive(active);
-      } else if (key == "position") {
+      } else if (k == "position") {
         Vec3 p;
         readVec3(value, p, reader_);
         obj->setLocalPosition(p);
-      } else if (key == "rotation") {
+      } else if (k == "rotation") {
         float degrees = 0;
         FieldTraits<float>::read(value, degrees, reader_);
         obj->setLocalRotation(degrees);
-      } else if (key == "scale") {
+      } else if (k == "scale") {
         obj->setLocalScale(readScale(value));
-      } else if (key == "components") {
+      } else if (k == "components") {
         readComponents(value, *obj);
       } else {
         reader_.error("unknown object key (name, active, position, rotation, scale, components, children, include)");
       }
     }
-    if (auto it = v.find("children"); it != v.end()) readObjects(*it, obj, depth + 1, "children");
-    if (auto it = v.find("include"); it != v.end()) readIncludes(*it, obj, depth + 1);
+    if (children) readObjects(*children, obj, depth + 1, "children");
+    if (includes) readIncludes(*includes, obj, depth + 1);
   }
 
   Vec3 readScale(const SceneJson& v) {
@@ -159,9 +173,17 @@ class Reading {
 
   void readComponent(const SceneJson& v, SceneObject& obj) {
     if (!v.is_object()) return reader_.expected("a component {\"type\": ..., \"fields\": {...}}", v);
-    auto typeIt = v.find("type");
-    if (typeIt == v.end() || !typeIt->is_string()) return reader_.error("a component needs \"type\": its type name");
-    const std::string& typeName = typeIt->get_ref<const std::string&>();
+    const SceneJson* typeValue = nullptr;
+    const SceneJson* fields = nullptr;
+    for (const auto& [key, value] : membersOf(v)) {
+      const std::string_view k = key;
+      if (k == "type")
+        typeValue = &value;
+      else if (k == "fields")
+        fields = &value;
+    }
+    if (!typeValue || !typeValue->is_string()) return reader_.error("a component needs \"type\": its type name");
+    const std::string& typeName = typeValue->get_ref<const std::string&>();
     const ComponentType* type = registry_.findComponent(typeName);
     if (!type) return reader_.error("unknown component type \"" + typeName + "\"");
     if (!type->create) return reader_.error("component type \"" + typeName + "\" is abstract");
@@ -172,10 +194,11 @@ class Reading {
       // Field paths read "TileDesp.row" rather than "components[1].fields.row".
       FieldReader::Restart fresh(reader_);
       auto at = reader_.field(typeName);
-      for (auto& [key, value] : v.items()) {
-        if (key == "type" || key == "fields" || key.starts_with('_')) continue;
-        auto f = reader_.field(key);
-        if (key == "enabled") {
+      for (const auto& [key, value] : membersOf(v)) {
+        const std::string_view k = key;
+        if (k == "type" || k == "fields" || k.starts_with('_')) continue;
+        auto f = reader_.field(k);
+        if (k == "enabled") {
           bool enabled = true;
           readBool(value, enabled, reader_);
           component->setEnabled(enabled);
@@ -183,11 +206,11 @@ class Reading {
           reader_.error("unknown component key (type, enabled, fields)");
         }
       }
-      if (auto fieldsIt = v.find("fields"); fieldsIt != v.end()) {
-        if (!fieldsIt->is_object()) {
-          reader_.expected("an object of field values", *fieldsIt);
+      if (fields) {
+        if (!fields->is_object()) {
+          reader_.expected("an object of field values", *fields);
         } else {
-          for (auto& [key, value] : fieldsIt->items()) {
+          for (const auto& [key, value] : membersOf(*fields)) {
             if (key.starts_with('_')) continue;
             auto f = reader_.field(key);
             if (const FieldSet::Field* field = type->fields.find(key))

@@ -224,6 +224,41 @@ TEST_F(PictureStoreTest, AFileChangedDuringTheRunIsDamagedAndRemade) {
   }
 }
 
+// Pictures read ahead for a frame are served as reading them one at a time
+// serves them, and what is wrong with them is found as it would be.
+TEST_F(PictureStoreTest, PicturesReadAheadAreServedAndCheckedAsReadOneAtATime) {
+  const struct {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> damage;  // to the file before the run
+    std::function<void()> change;                            // to the file after reading ahead
+    bool colour, shape;                                      // served
+    std::size_t lines;
+  } cases[] = {
+      {"whole", {}, {}, true, true, 0},
+      {"a picture damaged", [](auto& f) { f[40 + 5] ^= 0x10; }, {}, false, true, 1},
+      {"the file changed since", {}, [this] { std::filesystem::resize_file(file(), 0); }, false, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    keepTwo();
+    if (c.damage) {
+      std::vector<std::uint8_t> bytes = fileBytes();
+      c.damage(bytes);
+      writeFile(bytes);
+    }
+    LogCapture capture(log);
+    PictureStore store(folder, log);
+    const std::string keys[] = {"colour", "other", "shape", "colour"};
+    store.readAhead(keys);
+    if (c.change) c.change();
+    EXPECT_EQ(copyOf(store.read("colour")), c.colour ? colour : std::vector<std::uint8_t>{});
+    EXPECT_EQ(copyOf(store.read("shape")), c.shape ? shape : std::vector<std::uint8_t>{});
+    EXPECT_FALSE(store.read("other"));
+    EXPECT_EQ(capture.lines().size(), c.lines);
+  }
+}
+
 // Nothing under the file's name may hold up the start.
 TEST_F(PictureStoreTest, APipeInPlaceOfTheFileIsIgnoredAtOnce) {
   std::filesystem::create_directories(folder);
