@@ -27,7 +27,7 @@ class ComponentRegistry;
 // setter receives the object as a pointer to the registered type.
 class FieldSet {
  public:
-  using Setter = std::function<void(void* target, const SceneJson& value, FieldReader& reader)>;
+  using Setter = std::function<void(void* target, const SceneValue& value, FieldReader& reader)>;
   struct Field {
     std::string name;
     Setter set;
@@ -73,7 +73,7 @@ class FieldDeclarations {
   template <class M, class C>
   FieldDeclarations& field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
-    fields_.add(std::move(name), [member](void* target, const SceneJson& value, FieldReader& reader) {
+    fields_.add(std::move(name), [member](void* target, const SceneValue& value, FieldReader& reader) {
       FieldTraits<M>::read(value, static_cast<T*>(target)->*member, reader);
     });
     return *this;
@@ -84,7 +84,7 @@ class FieldDeclarations {
   FieldDeclarations& property(std::string name, void (C::*setter)(V)) {
     static_assert(std::is_base_of_v<C, T>, "the setter must belong to the registered type or a base");
     using Value = std::remove_cvref_t<V>;
-    fields_.add(std::move(name), [setter](void* target, const SceneJson& value, FieldReader& reader) {
+    fields_.add(std::move(name), [setter](void* target, const SceneValue& value, FieldReader& reader) {
       auto held = std::make_shared<Value>();  // stays put while references bind into it
       FieldTraits<Value>::read(value, *held, reader);
       T* object = static_cast<T*>(target);
@@ -97,7 +97,7 @@ class FieldDeclarations {
   // values or of a part of one: property<TextAlignX>("alignX", [](UiText& t, TextAlignX x) {...}).
   template <class V, class F>
   requires std::is_invocable_v<F&, T&, V> FieldDeclarations& property(std::string name, F setter) {
-    fields_.add(std::move(name), [setter](void* target, const SceneJson& value, FieldReader& reader) {
+    fields_.add(std::move(name), [setter](void* target, const SceneValue& value, FieldReader& reader) {
       auto held = std::make_shared<V>();
       FieldTraits<V>::read(value, *held, reader);
       T* object = static_cast<T*>(target);
@@ -195,7 +195,7 @@ FieldDeclarations<T>& FieldDeclarations<T>::inherits() {
   assert(base && "register the base before the types that inherit its fields");
   if (!base) return *this;
   for (const auto& f : base->all())
-    fields_.add(f.name, [set = f.set](void* target, const SceneJson& value, FieldReader& reader) {
+    fields_.add(f.name, [set = f.set](void* target, const SceneValue& value, FieldReader& reader) {
       set(static_cast<B*>(static_cast<T*>(target)), value, reader);
     });
   return *this;

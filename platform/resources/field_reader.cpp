@@ -54,15 +54,15 @@ void FieldReader::errorAt(int line, int column, std::string message) {
   errors_.push_back({*file_, {}, {}, std::move(message), line, column});
 }
 
-void FieldReader::expected(std::string_view what, const SceneJson& got) {
+void FieldReader::expected(std::string_view what, const SceneValue& got) {
   error("expected " + std::string(what) + ", got " + std::string(jsonKind(got)) + " " + jsonSnippet(got));
 }
 
-void FieldReader::readRecord(std::type_index type, void* target, const SceneJson& value) {
+void FieldReader::readRecord(std::type_index type, void* target, const SceneValue& value) {
   const RecordType* record = registry_.findRecord(type);
   if (!record) return error("this field's value type is not registered as a record");
-  if (!value.is_object()) return expected("an object of " + record->name + " fields", value);
-  for (const auto& [key, v] : membersOf(value)) {
+  if (!value.isObject()) return expected("an object of " + record->name + " fields", value);
+  for (const auto& [key, v] : value.members()) {
     if (key.starts_with('_')) continue;  // comments
     auto at = field(key);
     if (const FieldSet::Field* f = record->fields.find(key))
@@ -72,18 +72,18 @@ void FieldReader::readRecord(std::type_index type, void* target, const SceneJson
   }
 }
 
-std::optional<long long> FieldReader::enumValue(std::type_index type, const SceneJson& value) {
+std::optional<long long> FieldReader::enumValue(std::type_index type, const SceneValue& value) {
   const EnumType* e = registry_.findEnum(type);
   if (!e) {
     error("this field's enumeration is not registered");
     return std::nullopt;
   }
-  if (value.is_string()) {
+  if (value.isString()) {
     for (auto& [name, v] : e->values)
-      if (name == value.get_ref<const std::string&>()) return v;
-  } else if (value.is_number_integer()) {
+      if (name == value.string()) return v;
+  } else if (value.isWhole()) {
     for (auto& [name, v] : e->values)
-      if (v == value.get<long long>()) return v;
+      if (v == value.whole()) return v;
   }
   std::string names;
   for (auto& [name, v] : e->values) names += (names.empty() ? "" : ", ") + name + " (" + std::to_string(v) + ")";

@@ -74,16 +74,16 @@ class FieldReader {
   void error(std::string message);
   void errorAt(int line, int column, std::string message);
   // "expected <what>, got <kind> <snippet>".
-  void expected(std::string_view what, const SceneJson& got);
+  void expected(std::string_view what, const SceneValue& got);
   const std::vector<SceneError>& errors() const { return errors_; }
   bool failed() const { return !errors_.empty(); }
 
   // --- values the registry knows ---
   // Reads value into the record at target, whose type must be registered.
-  void readRecord(std::type_index type, void* target, const SceneJson& value);
+  void readRecord(std::type_index type, void* target, const SceneValue& value);
   // The value of an enumerator given by name or by number, or nullopt after
   // reporting the error.
-  std::optional<long long> enumValue(std::type_index type, const SceneJson& value);
+  std::optional<long long> enumValue(std::type_index type, const SceneValue& value);
 
   // The component registered under typeName on target, or an error message
   // (unknown type, or none on the object).

@@ -6,11 +6,11 @@ namespace eng {
 
 namespace {
 
-bool numbersInto(const SceneJson& v, float* out, std::size_t min, std::size_t max) {
-  if (!v.is_array() || v.size() < min || v.size() > max) return false;
+bool numbersInto(const SceneValue& v, float* out, std::size_t min, std::size_t max) {
+  if (!v.isList() || v.size() < min || v.size() > max) return false;
   for (auto& e : v)
     if (!isFloat(e)) return false;
-  for (std::size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();
+  for (std::size_t i = 0; i < v.size(); ++i) out[i] = static_cast<float>(v[i].number());
   return true;
 }
 
@@ -37,9 +37,9 @@ bool parseHexColor(std::string_view s, Color& out) {
 
 }  // namespace
 
-bool readInteger(const SceneJson& v, long long min, unsigned long long max, long long& out, FieldReader& r) {
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<unsigned long long>();
+bool readInteger(const SceneValue& v, long long min, unsigned long long max, long long& out, FieldReader& r) {
+  if (v.isUnsigned()) {
+    const auto u = v.unsignedWhole();
     if (u > max) {
       r.error("the value " + std::to_string(u) + " is too large for this field");
       return false;
@@ -47,11 +47,10 @@ bool readInteger(const SceneJson& v, long long min, unsigned long long max, long
     out = static_cast<long long>(u);
     return true;
   }
-  if (v.is_number_integer()) {
-    out = v.get<long long>();
-  } else if (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>() &&
-             std::fabs(v.get<double>()) < 9e18) {
-    out = static_cast<long long>(v.get<double>());
+  if (v.isWhole()) {
+    out = v.whole();
+  } else if (v.isFloat() && std::trunc(v.number()) == v.number() && std::fabs(v.number()) < 9e18) {
+    out = static_cast<long long>(v.number());
   } else {
     r.expected("a whole number", v);
     return false;
@@ -63,43 +62,43 @@ bool readInteger(const SceneJson& v, long long min, unsigned long long max, long
   return true;
 }
 
-bool isFloat(const SceneJson& v) {
-  return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+bool isFloat(const SceneValue& v) {
+  return v.isNumber() && std::fabs(v.number()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
-bool readNumber(const SceneJson& v, double& out, FieldReader& r) {
-  if (!v.is_number()) {
+bool readNumber(const SceneValue& v, double& out, FieldReader& r) {
+  if (!v.isNumber()) {
     r.expected("a number", v);
     return false;
   }
-  out = v.get<double>();
+  out = v.number();
   return true;
 }
 
-void readBool(const SceneJson& v, bool& out, FieldReader& r) {
-  if (!v.is_boolean()) return r.expected("true or false", v);
-  out = v.get<bool>();
+void readBool(const SceneValue& v, bool& out, FieldReader& r) {
+  if (!v.isBool()) return r.expected("true or false", v);
+  out = v.boolean();
 }
 
-void readString(const SceneJson& v, std::string& out, FieldReader& r) {
-  if (!v.is_string()) return r.expected("a string", v);
-  out = v.get<std::string>();
+void readString(const SceneValue& v, std::string& out, FieldReader& r) {
+  if (!v.isString()) return r.expected("a string", v);
+  out = v.string();
 }
 
-void readVec2(const SceneJson& v, Vec2& out, FieldReader& r) {
+void readVec2(const SceneValue& v, Vec2& out, FieldReader& r) {
   float xy[2];
   if (!numbersInto(v, xy, 2, 2)) return r.expected("[x, y]", v);
   out = {xy[0], xy[1]};
 }
 
-void readVec3(const SceneJson& v, Vec3& out, FieldReader& r) {
+void readVec3(const SceneValue& v, Vec3& out, FieldReader& r) {
   float xyz[3] = {0, 0, 0};
   if (!numbersInto(v, xyz, 2, 3)) return r.expected("[x, y, z] or [x, y]", v);
   out = {xyz[0], xyz[1], xyz[2]};
 }
 
-void readColor(const SceneJson& v, Color& out, FieldReader& r) {
-  if (v.is_string() && parseHexColor(v.get_ref<const std::string&>(), out)) return;
+void readColor(const SceneValue& v, Color& out, FieldReader& r) {
+  if (v.isString() && parseHexColor(v.string(), out)) return;
   float rgba[4] = {0, 0, 0, 1};
   if (numbersInto(v, rgba, 3, 4)) {
     out = {rgba[0], rgba[1], rgba[2], rgba[3]};
@@ -123,19 +122,18 @@ bool checkEmoji(std::string& texture, FieldReader& r) {
   return false;
 }
 
-void readSprite(const SceneJson& v, Sprite& out, FieldReader& r) {
+void readSprite(const SceneValue& v, Sprite& out, FieldReader& r) {
   out = Sprite{};
-  if (v.is_null()) return;
-  if (v.is_string()) {
-    out.texture = v.get<std::string>();
+  if (v.isNull()) return;
+  if (v.isString()) {
+    out.texture = v.string();
     checkEmoji(out.texture, r);
     return;
   }
-  if (!v.is_object()) return r.expected("a sprite (\"emoji:...\", a texture path or an object)", v);
+  if (!v.isObject()) return r.expected("a sprite (\"emoji:...\", a texture path or an object)", v);
 
   std::string half;
-  for (const auto& [name, value] : membersOf(v)) {
-    const std::string_view key = name;
+  for (const auto& [key, value] : v.members()) {
     auto at = r.field(key);
     if (key == "emoji") {
       std::string emoji;
@@ -158,9 +156,9 @@ void readSprite(const SceneJson& v, Sprite& out, FieldReader& r) {
       readVec2(value, out.pivot, r);
     } else if (key == "half") {
       readString(value, half, r);
-      if (half != "upper" && half != "lower" && value.is_string()) r.expected("\"upper\" or \"lower\"", value);
+      if (half != "upper" && half != "lower" && value.isString()) r.expected("\"upper\" or \"lower\"", value);
     } else if (!key.starts_with("_")) {
-      r.error("unknown sprite key \"" + name + "\" (emoji, texture, region, size, pivot, half)");
+      r.error("unknown sprite key \"" + std::string(key) + "\" (emoji, texture, region, size, pivot, half)");
     }
   }
   if (checkEmoji(out.texture, r) && out.texture.empty()) r.error("a sprite object needs \"emoji\" or \"texture\"");

@@ -22,16 +22,16 @@
 namespace eng {
 
 // The non-template readers; each reports its own error and answers false.
-bool readInteger(const SceneJson& v, long long min, unsigned long long max, long long& out, FieldReader& r);
-bool readNumber(const SceneJson& v, double& out, FieldReader& r);
+bool readInteger(const SceneValue& v, long long min, unsigned long long max, long long& out, FieldReader& r);
+bool readNumber(const SceneValue& v, double& out, FieldReader& r);
 // A number that a float holds (beyond its range a conversion is undefined).
-bool isFloat(const SceneJson& v);
-void readBool(const SceneJson& v, bool& out, FieldReader& r);
-void readString(const SceneJson& v, std::string& out, FieldReader& r);
-void readVec2(const SceneJson& v, Vec2& out, FieldReader& r);
-void readVec3(const SceneJson& v, Vec3& out, FieldReader& r);
-void readColor(const SceneJson& v, Color& out, FieldReader& r);
-void readSprite(const SceneJson& v, Sprite& out, FieldReader& r);
+bool isFloat(const SceneValue& v);
+void readBool(const SceneValue& v, bool& out, FieldReader& r);
+void readString(const SceneValue& v, std::string& out, FieldReader& r);
+void readVec2(const SceneValue& v, Vec2& out, FieldReader& r);
+void readVec3(const SceneValue& v, Vec3& out, FieldReader& r);
+void readColor(const SceneValue& v, Color& out, FieldReader& r);
+void readSprite(const SceneValue& v, Sprite& out, FieldReader& r);
 
 template <class T>
 inline constexpr bool kUnsupportedField = false;
@@ -40,7 +40,7 @@ inline constexpr bool kUnsupportedField = false;
 // which must be registered.
 template <class T>
 struct FieldTraits {
-  static void read(const SceneJson& v, T& out, FieldReader& r) {
+  static void read(const SceneValue& v, T& out, FieldReader& r) {
     if constexpr (std::is_enum_v<T>) {
       if (auto value = r.enumValue(typeid(T), v)) out = static_cast<T>(*value);
     } else if constexpr (std::is_class_v<T> && std::is_default_constructible_v<T>) {
@@ -53,7 +53,7 @@ struct FieldTraits {
 
 template <class T>
 requires(std::integral<T> && !std::same_as<T, bool>) struct FieldTraits<T> {
-  static void read(const SceneJson& v, T& out, FieldReader& r) {
+  static void read(const SceneValue& v, T& out, FieldReader& r) {
     long long value = 0;
     if (readInteger(v, static_cast<long long>(std::numeric_limits<T>::min()),
                     static_cast<unsigned long long>(std::numeric_limits<T>::max()), value, r))
@@ -63,7 +63,7 @@ requires(std::integral<T> && !std::same_as<T, bool>) struct FieldTraits<T> {
 
 template <std::floating_point T>
 struct FieldTraits<T> {
-  static void read(const SceneJson& v, T& out, FieldReader& r) {
+  static void read(const SceneValue& v, T& out, FieldReader& r) {
     double value = 0;
     if (!readNumber(v, value, r)) return;
     if (value > static_cast<double>(std::numeric_limits<T>::max()) ||
@@ -75,27 +75,27 @@ struct FieldTraits<T> {
 
 template <>
 struct FieldTraits<bool> {
-  static void read(const SceneJson& v, bool& out, FieldReader& r) { readBool(v, out, r); }
+  static void read(const SceneValue& v, bool& out, FieldReader& r) { readBool(v, out, r); }
 };
 template <>
 struct FieldTraits<std::string> {
-  static void read(const SceneJson& v, std::string& out, FieldReader& r) { readString(v, out, r); }
+  static void read(const SceneValue& v, std::string& out, FieldReader& r) { readString(v, out, r); }
 };
 template <>
 struct FieldTraits<Vec2> {
-  static void read(const SceneJson& v, Vec2& out, FieldReader& r) { readVec2(v, out, r); }
+  static void read(const SceneValue& v, Vec2& out, FieldReader& r) { readVec2(v, out, r); }
 };
 template <>
 struct FieldTraits<Vec3> {
-  static void read(const SceneJson& v, Vec3& out, FieldReader& r) { readVec3(v, out, r); }
+  static void read(const SceneValue& v, Vec3& out, FieldReader& r) { readVec3(v, out, r); }
 };
 template <>
 struct FieldTraits<Color> {
-  static void read(const SceneJson& v, Color& out, FieldReader& r) { readColor(v, out, r); }
+  static void read(const SceneValue& v, Color& out, FieldReader& r) { readColor(v, out, r); }
 };
 template <>
 struct FieldTraits<Sprite> {
-  static void read(const SceneJson& v, Sprite& out, FieldReader& r) { readSprite(v, out, r); }
+  static void read(const SceneValue& v, Sprite& out, FieldReader& r) { readSprite(v, out, r); }
 };
 
 // Finds what a reference to a T designates on its target object: the object
@@ -122,10 +122,10 @@ std::optional<std::string> referenceTarget(SceneObject& target, std::string_view
 }
 
 template <class T>
-void readReference(const SceneJson& v, FieldReader& r, std::function<void(T*)> assign) {
-  if (v.is_null()) return;
-  if (!v.is_string()) return r.expected("a reference \"@path\"", v);
-  r.deferReference(v.get_ref<const std::string&>(),
+void readReference(const SceneValue& v, FieldReader& r, std::function<void(T*)> assign) {
+  if (v.isNull()) return;
+  if (!v.isString()) return r.expected("a reference \"@path\"", v);
+  r.deferReference(v.string(),
                    [assign = std::move(assign)](SceneObject& target, std::string_view typeName,
                                                 FieldReader& reader) -> std::optional<std::string> {
                      T* found = nullptr;
@@ -137,7 +137,7 @@ void readReference(const SceneJson& v, FieldReader& r, std::function<void(T*)> a
 
 template <class T>
 struct FieldTraits<T*> {
-  static void read(const SceneJson& v, T*& out, FieldReader& r) {
+  static void read(const SceneValue& v, T*& out, FieldReader& r) {
     out = nullptr;
     readReference<T>(v, r, [&out](T* target) { out = target; });
   }
@@ -145,7 +145,7 @@ struct FieldTraits<T*> {
 
 template <class T>
 struct FieldTraits<Weak<T>> {
-  static void read(const SceneJson& v, Weak<T>& out, FieldReader& r) {
+  static void read(const SceneValue& v, Weak<T>& out, FieldReader& r) {
     out.reset();
     readReference<T>(v, r, [&out](T* target) {
       if constexpr (std::is_same_v<T, SceneObject>)
@@ -158,8 +158,8 @@ struct FieldTraits<Weak<T>> {
 
 template <class T, class A>
 struct FieldTraits<std::vector<T, A>> {
-  static void read(const SceneJson& v, std::vector<T, A>& out, FieldReader& r) {
-    if (!v.is_array()) return r.expected("a list", v);
+  static void read(const SceneValue& v, std::vector<T, A>& out, FieldReader& r) {
+    if (!v.isList()) return r.expected("a list", v);
     out.clear();
     out.resize(v.size());  // sized once: deferred references point into the elements
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -171,8 +171,8 @@ struct FieldTraits<std::vector<T, A>> {
 
 template <class A>
 struct FieldTraits<std::vector<bool, A>> {
-  static void read(const SceneJson& v, std::vector<bool, A>& out, FieldReader& r) {
-    if (!v.is_array()) return r.expected("a list", v);
+  static void read(const SceneValue& v, std::vector<bool, A>& out, FieldReader& r) {
+    if (!v.isList()) return r.expected("a list", v);
     out.assign(v.size(), false);
     for (std::size_t i = 0; i < v.size(); ++i) {
       auto at = r.index(i);
@@ -185,8 +185,8 @@ struct FieldTraits<std::vector<bool, A>> {
 
 template <class T, std::size_t N>
 struct FieldTraits<std::array<T, N>> {
-  static void read(const SceneJson& v, std::array<T, N>& out, FieldReader& r) {
-    if (!v.is_array() || v.size() != N) return r.expected("a list of " + std::to_string(N) + " values", v);
+  static void read(const SceneValue& v, std::array<T, N>& out, FieldReader& r) {
+    if (!v.isList() || v.size() != N) return r.expected("a list of " + std::to_string(N) + " values", v);
     for (std::size_t i = 0; i < N; ++i) {
       auto at = r.index(i);
       FieldTraits<T>::read(v[i], out[i], r);

@@ -112,13 +112,17 @@ std::optional<nlohmann::json> parseJson(std::string_view text, JsonSyntaxError& 
   return parseAs<nlohmann::json>(text, error);
 }
 
-std::optional<SceneJson> parseSceneJson(std::string_view text, JsonSyntaxError& error) {
-  if (std::optional<SceneJson> quick = readOrderedJsonQuickly(text)) return quick;
-  return parseAs<SceneJson>(text, error);
+std::optional<SceneDocument> parseSceneDocument(std::string_view text, JsonSyntaxError& error) {
+  if (std::optional<SceneDocument> quick = readSceneDocumentQuickly(text)) return quick;
+  std::optional<nlohmann::ordered_json> parsed = parseAs<nlohmann::ordered_json>(text, error);
+  if (!parsed) return std::nullopt;
+  std::optional<SceneDocument> copy = SceneDocumentBuilder::copyOf(*parsed);
+  if (!copy) error = {1, 1, "a string, list or object is too large to hold"};
+  return copy;
 }
 
-std::string jsonSnippet(const SceneJson& value) {
-  std::string text = value.dump(-1, ' ', false, SceneJson::error_handler_t::replace);
+std::string jsonSnippet(const SceneValue& value) {
+  std::string text = toJson(value).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   constexpr std::size_t kMax = 40;
   if (text.size() > kMax) {
     std::size_t cut = kMax - 3;
@@ -129,25 +133,24 @@ std::string jsonSnippet(const SceneJson& value) {
   return text;
 }
 
-std::string_view jsonKind(const SceneJson& value) {
-  switch (value.type()) {
-    case SceneJson::value_t::null:
+std::string_view jsonKind(const SceneValue& value) {
+  switch (value.kind()) {
+    case SceneValue::Kind::Null:
       return "null";
-    case SceneJson::value_t::boolean:
+    case SceneValue::Kind::Bool:
       return "bool";
-    case SceneJson::value_t::number_integer:
-    case SceneJson::value_t::number_unsigned:
-    case SceneJson::value_t::number_float:
+    case SceneValue::Kind::Integer:
+    case SceneValue::Kind::Unsigned:
+    case SceneValue::Kind::Float:
       return "number";
-    case SceneJson::value_t::string:
+    case SceneValue::Kind::String:
       return "string";
-    case SceneJson::value_t::array:
+    case SceneValue::Kind::List:
       return "list";
-    case SceneJson::value_t::object:
+    case SceneValue::Kind::Object:
       return "object";
-    default:
-      return "value";
   }
+  return "value";
 }
 
 }  // namespace eng

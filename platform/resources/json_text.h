@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace eng {
+#include "platform/resources/scene_value.h"
 
-// Scene files keep their keys in the order written, so that errors are
-// listed, and setters run, in file order.
-using SceneJson = nlohmann::ordered_json;
+namespace eng {
 
 struct JsonSyntaxError {
   int line = 0;    // from 1
@@ -20,19 +18,15 @@ struct JsonSyntaxError {
 };
 
 // The parsed document, or nullopt with the error filled in. Never throws.
+// Scene documents keep their keys in the order written, so that errors are
+// listed, and setters run, in file order.
 std::optional<nlohmann::json> parseJson(std::string_view text, JsonSyntaxError& error);
-std::optional<SceneJson> parseSceneJson(std::string_view text, JsonSyntaxError& error);
-
-// The members of an object, in file order: walked directly, without the
-// library's iteration wrappers, where a scene is built.
-inline const SceneJson::object_t& membersOf(const SceneJson& object) {
-  return object.get_ref<const SceneJson::object_t&>();
-}
+std::optional<SceneDocument> parseSceneDocument(std::string_view text, JsonSyntaxError& error);
 
 // A short form of a value for error messages: at most a few dozen characters.
-std::string jsonSnippet(const SceneJson& value);
+std::string jsonSnippet(const SceneValue& value);
 
 // "number", "string", "list"... as a reader of the file would call it.
-std::string_view jsonKind(const SceneJson& value);
+std::string_view jsonKind(const SceneValue& value);
 
 }  // namespace eng

@@ -49,35 +49,107 @@ void appendUtf8(String& out, std::uint32_t code) {
   }
 }
 
-// A recursive descent straight into the document: values are made where
-// they end up, objects and lists filled in place. Every "return false"
-// hands the text back to the library's parser.
+// Makes the library's documents: strings and containers are moved in.
 template <class Json>
+struct LibraryDocument {
+  using Value = Json;
+  using Key = typename Json::string_t;
+  using Member = std::pair<Key, Json>;
+
+  bool string(Value& out, std::string& text) {
+    out = std::move(text);
+    return true;
+  }
+  bool key(Key& out, std::string& text) {
+    out = std::move(text);
+    return true;
+  }
+  void boolean(Value& out, bool b) { out = b; }
+  void null(Value& out) { out = nullptr; }
+  void integer(Value& out, std::int64_t v) { out = static_cast<typename Json::number_integer_t>(v); }
+  void unsignedInteger(Value& out, std::uint64_t v) { out = static_cast<typename Json::number_unsigned_t>(v); }
+  void floating(Value& out, double v) { out = static_cast<typename Json::number_float_t>(v); }
+  bool list(Value& out, std::vector<Json>& items) {
+    out = typename Json::array_t(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    return true;
+  }
+  bool object(Value& out, std::vector<Member>& members) {
+    out = Json::value_t::object;
+    auto& object = out.template get_ref<typename Json::object_t&>();
+    if constexpr (requires { object.reserve(members.size()); }) object.reserve(members.size());
+    for (auto& [key, value] : members) {
+      // A repeated key keeps its first place and takes the last value, as
+      // with the library.
+      if (auto [it, added] = object.emplace(std::move(key), std::move(value)); !added) it->second = std::move(value);
+    }
+    return true;
+  }
+  std::optional<Json> finish(Json root) { return root; }
+};
+
+// Makes a scene document: every value copied into its blocks.
+struct CompactDocument {
+  using Value = SceneValue;
+  using Key = std::string_view;
+  using Member = SceneValue::Member;
+
+  bool string(Value& out, const std::string& text) {
+    std::optional<SceneValue> v = builder.string(text);
+    if (v) out = *v;
+    return v.has_value();
+  }
+  bool key(Key& out, const std::string& text) {
+    std::optional<SceneValue> v = builder.string(text);
+    if (v) out = v->string();
+    return v.has_value();
+  }
+  void boolean(Value& out, bool b) { out = builder.boolean(b); }
+  void null(Value& out) { out = builder.null(); }
+  void integer(Value& out, std::int64_t v) { out = builder.integer(v); }
+  void unsignedInteger(Value& out, std::uint64_t v) { out = builder.unsignedInteger(v); }
+  void floating(Value& out, double v) { out = builder.floating(v); }
+  bool list(Value& out, const std::vector<SceneValue>& items) {
+    std::optional<SceneValue> v = builder.list(items);
+    if (v) out = *v;
+    return v.has_value();
+  }
+  bool object(Value& out, const std::vector<Member>& members) {
+    std::optional<SceneValue> v = builder.object(members);
+    if (v) out = *v;
+    return v.has_value();
+  }
+  std::optional<SceneDocument> finish(SceneValue root) { return std::move(builder).finish(root); }
+
+  SceneDocumentBuilder builder;
+};
+
+// A recursive descent straight into the document. Every "return false"
+// hands the text back to the library's parser.
+template <class Document>
 class QuickReader {
+  using Value = typename Document::Value;
+  using Member = typename Document::Member;
+
  public:
   explicit QuickReader(std::string_view text)
       : at_(reinterpret_cast<const unsigned char*>(text.data())), end_(at_ + text.size()) {}
 
-  std::optional<Json> document() {
-    Json value;
+  auto document() -> decltype(std::declval<Document&>().finish(Value())) {
+    Value value;
     skipSpace();
     if (!readValue(value, 0)) return std::nullopt;
     skipSpace();
     if (at_ != end_) return std::nullopt;
-    return value;
+    return document_.finish(std::move(value));
   }
 
  private:
-  using String = typename Json::string_t;
-  using Array = typename Json::array_t;
-  using Object = typename Json::object_t;
-
   void skipSpace() {
     while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
   }
   bool at(unsigned char c) const { return at_ != end_ && *at_ == c; }
 
-  bool readValue(Json& out, int depth) {
+  bool readValue(Value& out, int depth) {
     if (at_ == end_) return false;
     switch (*at_) {
       case '{':
@@ -85,16 +157,16 @@ class QuickReader {
       case '[':
         return readArray(out, depth + 1);
       case '"':
-        out = Json::value_t::string;
-        return readString(out.template get_ref<String&>());
+        text_.clear();
+        return readString(text_) && document_.string(out, text_);
       case 't':
-        out = true;
+        document_.boolean(out, true);
         return word("true");
       case 'f':
-        out = false;
+        document_.boolean(out, false);
         return word("false");
       case 'n':
-        out = nullptr;
+        document_.null(out);
         return word("null");
       default:
         return readNumber(out);
@@ -110,23 +182,23 @@ class QuickReader {
   // Members and items are gathered on a list kept for their depth, then
   // moved into a container made to their number: no container grows while
   // it fills, and the lists serve the whole text.
-  bool readObject(Json& out, int depth) {
+  bool readObject(Value& out, int depth) {
     if (depth > kDeepestJsonNesting) return false;
     ++at_;
     skipSpace();
-    if (at('}')) {
-      ++at_;
-      out = Json::value_t::object;
-      return true;
-    }
     if (members_.size() <= static_cast<std::size_t>(depth)) members_.resize(static_cast<std::size_t>(depth) + 1);
     const std::size_t level = static_cast<std::size_t>(depth);
     members_[level].clear();
+    if (at('}')) {
+      ++at_;
+      return document_.object(out, members_[level]);
+    }
     for (;;) {
       if (!at('"')) return false;
       // Indexed each time: a deeper value may add lists (moving them, not what they hold).
       auto& [key, value] = members_[level].emplace_back();
-      if (!readString(key)) return false;
+      text_.clear();
+      if (!readString(text_) || !document_.key(key, text_)) return false;
       skipSpace();
       if (!at(':')) return false;
       ++at_;
@@ -143,31 +215,22 @@ class QuickReader {
         return false;
       }
     }
-    out = Json::value_t::object;
-    Object& object = out.template get_ref<Object&>();
-    std::vector<std::pair<String, Json>>& gathered = members_[level];
-    if constexpr (requires { object.reserve(gathered.size()); }) object.reserve(gathered.size());
-    for (auto& [key, value] : gathered) {
-      // A repeated key keeps its first place and takes the last value, as
-      // with the library.
-      if (auto [it, added] = object.emplace(std::move(key), std::move(value)); !added) it->second = std::move(value);
-    }
-    gathered.clear();
-    return true;
+    const bool made = document_.object(out, members_[level]);
+    members_[level].clear();
+    return made;
   }
 
-  bool readArray(Json& out, int depth) {
+  bool readArray(Value& out, int depth) {
     if (depth > kDeepestJsonNesting) return false;
     ++at_;
     skipSpace();
-    if (at(']')) {
-      ++at_;
-      out = Json::value_t::array;
-      return true;
-    }
     if (items_.size() <= static_cast<std::size_t>(depth)) items_.resize(static_cast<std::size_t>(depth) + 1);
     const std::size_t level = static_cast<std::size_t>(depth);
     items_[level].clear();
+    if (at(']')) {
+      ++at_;
+      return document_.list(out, items_[level]);
+    }
     for (;;) {
       if (!readValue(items_[level].emplace_back(), depth)) return false;
       skipSpace();
@@ -181,13 +244,12 @@ class QuickReader {
         return false;
       }
     }
-    std::vector<Json>& gathered = items_[level];
-    out = Array(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
-    gathered.clear();
-    return true;
+    const bool made = document_.list(out, items_[level]);
+    items_[level].clear();
+    return made;
   }
 
-  bool readString(String& out) {
+  bool readString(std::string& out) {
     ++at_;
     const unsigned char* run = at_;
     for (;;) {
@@ -214,7 +276,7 @@ class QuickReader {
     }
   }
 
-  bool readEscape(String& out) {
+  bool readEscape(std::string& out) {
     ++at_;
     if (at_ == end_) return false;
     switch (*at_++) {
@@ -290,7 +352,7 @@ class QuickReader {
   // The library's kinds: a whole number without a sign is unsigned, with a
   // sign signed, anything with a fraction or an exponent a double; the
   // values are the correctly rounded ones its own conversions give.
-  bool readNumber(Json& out) {
+  bool readNumber(Value& out) {
     const unsigned char* start = at_;
     const bool negative = at('-');
     if (negative) ++at_;
@@ -313,21 +375,21 @@ class QuickReader {
     const char* first = chars(start);
     const char* last = chars(at_);
     if (whole && negative) {
-      typename Json::number_integer_t value = 0;
+      std::int64_t value = 0;
       if (auto [end, problem] = std::from_chars(first, last, value); problem != std::errc() || end != last)
         return false;  // beyond 64 bits: the library makes it a double
-      out = value;
+      document_.integer(out, value);
     } else if (whole) {
-      typename Json::number_unsigned_t value = 0;
+      std::uint64_t value = 0;
       if (auto [end, problem] = std::from_chars(first, last, value); problem != std::errc() || end != last)
         return false;
-      out = value;
+      document_.unsignedInteger(out, value);
     } else {
-      typename Json::number_float_t value = 0;
+      double value = 0;
       if (auto [end, problem] = std::from_chars(first, last, value);
           problem != std::errc() || end != last || !std::isfinite(value))
         return false;
-      out = value;
+      document_.floating(out, value);
     }
     return true;
   }
@@ -336,18 +398,20 @@ class QuickReader {
 
   const unsigned char* at_;
   const unsigned char* const end_;
-  std::vector<std::vector<std::pair<String, Json>>> members_;  // by depth
-  std::vector<std::vector<Json>> items_;                       // by depth
+  Document document_;
+  std::string text_;                          // the string being read
+  std::vector<std::vector<Member>> members_;  // by depth
+  std::vector<std::vector<Value>> items_;     // by depth
 };
 
 }  // namespace
 
 std::optional<nlohmann::json> readJsonQuickly(std::string_view text) {
-  return QuickReader<nlohmann::json>(text).document();
+  return QuickReader<LibraryDocument<nlohmann::json>>(text).document();
 }
 
-std::optional<nlohmann::ordered_json> readOrderedJsonQuickly(std::string_view text) {
-  return QuickReader<nlohmann::ordered_json>(text).document();
+std::optional<SceneDocument> readSceneDocumentQuickly(std::string_view text) {
+  return QuickReader<CompactDocument>(text).document();
 }
 
 }  // namespace eng

@@ -10,11 +10,13 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/resources/scene_value.h"
+
 namespace eng {
 
 // The document, or nullopt when the library's parser must decide. Nesting
 // deeper than kDeepestJsonNesting is left to it as well.
 std::optional<nlohmann::json> readJsonQuickly(std::string_view text);
-std::optional<nlohmann::ordered_json> readOrderedJsonQuickly(std::string_view text);
+std::optional<SceneDocument> readSceneDocumentQuickly(std::string_view text);
 
 }  // namespace eng

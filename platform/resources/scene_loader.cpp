@@ -24,7 +24,7 @@ std::optional<SceneReadAhead::Parsed> readAndParse(const std::filesystem::path& 
   const std::optional<std::string> text = Resources::readFile(file);
   if (!text) return std::nullopt;
   SceneReadAhead::Parsed parsed;
-  parsed.document = parseSceneJson(*text, parsed.syntax);
+  parsed.document = parseSceneDocument(*text, parsed.syntax);
   return parsed;
 }
 
@@ -44,7 +44,7 @@ class Reading {
       reader_.setFile(fileName);
       reader_.setObject(nullptr);
       if (parsed.document)
-        readDocument(*parsed.document, parent, depth);
+        readDocument(parsed.document->root(), parent, depth);
       else
         reader_.errorAt(parsed.syntax.line, parsed.syntax.column, "JSON syntax error: " + parsed.syntax.message);
     }
@@ -66,34 +66,33 @@ class Reading {
   }
 
  private:
-  void readDocument(const SceneJson& doc, SceneObject* parent, int depth) {
-    if (!doc.is_object()) return reader_.expected("a scene: an object with \"objects\" and \"include\"", doc);
-    for (auto& [key, value] : doc.items())
+  void readDocument(const SceneValue& doc, SceneObject* parent, int depth) {
+    if (!doc.isObject()) return reader_.expected("a scene: an object with \"objects\" and \"include\"", doc);
+    for (const auto& [key, value] : doc.members())
       if (key != "objects" && key != "include" && !key.starts_with('_'))
-        reader_.error("unknown scene key \"" + key + "\" (objects, include)");
-    if (auto it = doc.find("objects"); it != doc.end()) readObjects(*it, parent, depth, "objects");
-    if (auto it = doc.find("include"); it != doc.end()) readIncludes(*it, parent, depth);
+        reader_.error("unknown scene key \"" + std::string(key) + "\" (objects, include)");
+    if (const SceneValue* objects = doc.find("objects")) readObjects(*objects, parent, depth, "objects");
+    if (const SceneValue* includes = doc.find("include")) readIncludes(*includes, parent, depth);
   }
 
-  void readObjects(const SceneJson& list, SceneObject* parent, int depth, std::string_view key) {
+  void readObjects(const SceneValue& list, SceneObject* parent, int depth, std::string_view key) {
     auto at = reader_.field(key);
-    if (!list.is_array()) return reader_.expected("a list of objects", list);
+    if (!list.isList()) return reader_.expected("a list of objects", list);
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto item = reader_.index(i);
       readObject(list[i], parent, depth);
     }
   }
 
-  void readObject(const SceneJson& v, SceneObject* parent, int depth) {
-    if (!v.is_object()) return reader_.expected("an object", v);
+  void readObject(const SceneValue& v, SceneObject* parent, int depth) {
+    if (!v.isObject()) return reader_.expected("an object", v);
     if (depth > kMaxDepth) return reader_.error("objects nested more than " + std::to_string(kMaxDepth) + " deep");
 
     // The keys read before the others, or after them.
-    const SceneJson* nameValue = nullptr;
-    const SceneJson* children = nullptr;
-    const SceneJson* includes = nullptr;
-    for (const auto& [key, value] : membersOf(v)) {
-      const std::string_view k = key;
+    const SceneValue* nameValue = nullptr;
+    const SceneValue* children = nullptr;
+    const SceneValue* includes = nullptr;
+    for (const auto& [k, value] : v.members()) {
       if (k == "name")
         nameValue = &value;
       else if (k == "children")
@@ -123,8 +122,7 @@ class Reading {
     // From here on errors name the object rather than the list it came from.
     FieldReader::Restart fresh(reader_);
     reader_.setObject(obj);
-    for (const auto& [key, value] : membersOf(v)) {
-      const std::string_view k = key;
+    for (const auto& [k, value] : v.members()) {
       if (k == "name" || k == "children" || k == "include" || k.starts_with('_')) continue;
       auto at = reader_.field(k);
       if (k == "active") {
@@ -151,42 +149,42 @@ class Reading {
     if (includes) readIncludes(*includes, obj, depth + 1);
   }
 
-  Vec3 readScale(const SceneJson& v) {
+  Vec3 readScale(const SceneValue& v) {
     if (isFloat(v)) {
-      const float s = v.get<float>();
+      const float s = static_cast<float>(v.number());
       return {s, s, s};
     }
-    if (v.is_array() && (v.size() == 2 || v.size() == 3) &&
-        std::all_of(v.begin(), v.end(), [](const SceneJson& e) { return isFloat(e); }))
-      return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 1.0f};
+    if (v.isList() && (v.size() == 2 || v.size() == 3) &&
+        std::all_of(v.begin(), v.end(), [](const SceneValue& e) { return isFloat(e); }))
+      return {static_cast<float>(v[0].number()), static_cast<float>(v[1].number()),
+              v.size() == 3 ? static_cast<float>(v[2].number()) : 1.0f};
     reader_.expected("a number or [x, y, z]", v);
     return Vec3::one();
   }
 
-  void readComponents(const SceneJson& list, SceneObject& obj) {
-    if (!list.is_array()) return reader_.expected("a list of components", list);
+  void readComponents(const SceneValue& list, SceneObject& obj) {
+    if (!list.isList()) return reader_.expected("a list of components", list);
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto item = reader_.index(i);
       readComponent(list[i], obj);
     }
   }
 
-  void readComponent(const SceneJson& v, SceneObject& obj) {
-    if (!v.is_object()) return reader_.expected("a component {\"type\": ..., \"fields\": {...}}", v);
-    const SceneJson* typeValue = nullptr;
-    const SceneJson* fields = nullptr;
-    for (const auto& [key, value] : membersOf(v)) {
-      const std::string_view k = key;
+  void readComponent(const SceneValue& v, SceneObject& obj) {
+    if (!v.isObject()) return reader_.expected("a component {\"type\": ..., \"fields\": {...}}", v);
+    const SceneValue* typeValue = nullptr;
+    const SceneValue* fields = nullptr;
+    for (const auto& [k, value] : v.members()) {
       if (k == "type")
         typeValue = &value;
       else if (k == "fields")
         fields = &value;
     }
-    if (!typeValue || !typeValue->is_string()) return reader_.error("a component needs \"type\": its type name");
-    const std::string& typeName = typeValue->get_ref<const std::string&>();
+    if (!typeValue || !typeValue->isString()) return reader_.error("a component needs \"type\": its type name");
+    const std::string_view typeName = typeValue->string();
     const ComponentType* type = registry_.findComponent(typeName);
-    if (!type) return reader_.error("unknown component type \"" + typeName + "\"");
-    if (!type->create) return reader_.error("component type \"" + typeName + "\" is abstract");
+    if (!type) return reader_.error("unknown component type \"" + std::string(typeName) + "\"");
+    if (!type->create) return reader_.error("component type \"" + type->name + "\" is abstract");
 
     std::unique_ptr<Component> component = type->create();
     void* target = type->target(*component);
@@ -194,8 +192,7 @@ class Reading {
       // Field paths read "TileDesp.row" rather than "components[1].fields.row".
       FieldReader::Restart fresh(reader_);
       auto at = reader_.field(typeName);
-      for (const auto& [key, value] : membersOf(v)) {
-        const std::string_view k = key;
+      for (const auto& [k, value] : v.members()) {
         if (k == "type" || k == "fields" || k.starts_with('_')) continue;
         auto f = reader_.field(k);
         if (k == "enabled") {
@@ -207,16 +204,16 @@ class Reading {
         }
       }
       if (fields) {
-        if (!fields->is_object()) {
+        if (!fields->isObject()) {
           reader_.expected("an object of field values", *fields);
         } else {
-          for (const auto& [key, value] : membersOf(*fields)) {
+          for (const auto& [key, value] : fields->members()) {
             if (key.starts_with('_')) continue;
             auto f = reader_.field(key);
             if (const FieldSet::Field* field = type->fields.find(key))
               field->set(target, value, reader_);
             else
-              reader_.error("unknown field of " + typeName + " (its fields: " + type->fields.names() + ")");
+              reader_.error("unknown field of " + type->name + " (its fields: " + type->fields.names() + ")");
           }
         }
       }
@@ -224,13 +221,13 @@ class Reading {
     obj.attach(std::move(component));
   }
 
-  void readIncludes(const SceneJson& list, SceneObject* parent, int depth) {
+  void readIncludes(const SceneValue& list, SceneObject* parent, int depth) {
     auto at = reader_.field("include");
-    if (!list.is_array()) return reader_.expected("a list of scene paths", list);
+    if (!list.isList()) return reader_.expected("a list of scene paths", list);
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto item = reader_.index(i);
-      if (list[i].is_string())
-        include(list[i].get<std::string>(), parent, depth);
+      if (list[i].isString())
+        include(std::string(list[i].string()), parent, depth);
       else
         reader_.expected("a scene path such as \"Scenes/levels/normal_01\"", list[i]);
     }
@@ -265,14 +262,14 @@ class Reading {
   FieldReader reader_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<std::string> includeStack_;  // the files that include the one being read
-  std::vector<SceneJson> documents_;
+  std::vector<SceneDocument> documents_;
 };
 
 }  // namespace
 
 SceneLoader::Detached SceneLoader::parse(std::string_view text, std::string fileName, const World* context) const {
   SceneReadAhead::Parsed parsed;
-  parsed.document = parseSceneJson(text, parsed.syntax);
+  parsed.document = parseSceneDocument(text, parsed.syntax);
   return build(std::move(parsed), std::move(fileName), context);
 }
 

@@ -16,15 +16,14 @@ constexpr int kMaxDepth = 64;
 
 // The included paths in the order the loader comes to them: an object's
 // children before its own includes, a file's objects before its includes.
-void findIncludes(const SceneJson& node, std::vector<std::string>& out, int depth) {
-  if (!node.is_object() || depth > kMaxDepth) return;
+void findIncludes(const SceneValue& node, std::vector<std::string>& out, int depth) {
+  if (!node.isObject() || depth > kMaxDepth) return;
   for (const char* list : {"objects", "children"})
-    if (auto it = node.find(list); it != node.end() && it->is_array())
-      for (const SceneJson& object : *it) findIncludes(object, out, depth + 1);
-  if (auto it = node.find("include"); it != node.end() && it->is_array())
-    for (const SceneJson& path : *it)
-      if (path.is_string() && Resources::isValidPath(path.get_ref<const std::string&>()))
-        out.push_back(path.get<std::string>());
+    if (const SceneValue* objects = node.find(list); objects && objects->isList())
+      for (const SceneValue& object : *objects) findIncludes(object, out, depth + 1);
+  if (const SceneValue* includes = node.find("include"); includes && includes->isList())
+    for (const SceneValue& path : *includes)
+      if (path.isString() && Resources::isValidPath(path.string())) out.push_back(std::string(path.string()));
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ std::optional<SceneReadAhead::Taken> SceneReadAhead::take(std::string_view path)
   // Taken is final: no other thread touches the entry again.
   if (stampOf(entry.file) != entry.stamp) {
     if (taken.parsed.document) {
-      std::vector<SceneJson> stale;
+      std::vector<SceneDocument> stale;
       stale.push_back(std::move(*taken.parsed.document));
       dispose(std::move(stale));
     }
@@ -88,7 +87,7 @@ void SceneReadAhead::waitUntilRead() {
   });
 }
 
-void SceneReadAhead::dispose(std::vector<SceneJson> documents) {
+void SceneReadAhead::dispose(std::vector<SceneDocument> documents) {
   std::lock_guard lock(mutex_);
   if (workers_.empty() || workersEnded_) return;  // freed here, on the way out
   handedBack_ += documents.size();
@@ -142,7 +141,7 @@ void SceneReadAhead::work(std::stop_token stop) {
     }
     if (queue_.empty()) {
       // Nothing to read: free what the loader is done with.
-      std::vector<SceneJson> documents = std::move(disposal_);
+      std::vector<SceneDocument> documents = std::move(disposal_);
       disposal_.clear();
       lock.unlock();
       documents.clear();
@@ -173,8 +172,8 @@ SceneReadAhead::Entry SceneReadAhead::read(const std::string& path, std::vector<
     const std::optional<std::string> text = Resources::readFile(entry.file);
     if (!text) return entry;
     entry.stamp = *stamp;
-    entry.parsed.document = parseSceneJson(*text, entry.parsed.syntax);
-    if (entry.parsed.document) findIncludes(*entry.parsed.document, includes, 0);
+    entry.parsed.document = parseSceneDocument(*text, entry.parsed.syntax);
+    if (entry.parsed.document) findIncludes(entry.parsed.document->root(), includes, 0);
     entry.state = Entry::State::Ready;
   } catch (const std::exception&) {
     // Out of memory, say: the loader reads the file itself and reports it.

@@ -26,7 +26,7 @@ class SceneReadAhead {
  public:
   // A file as its parse left it.
   struct Parsed {
-    std::optional<SceneJson> document;  // empty after a syntax error
+    std::optional<SceneDocument> document;  // empty after a syntax error
     JsonSyntaxError syntax;
   };
   struct Taken {
@@ -63,12 +63,13 @@ class SceneReadAhead {
   void waitUntilRead();
 
   // Frees documents the caller is done with on a worker, off the caller's
-  // thread (freeing a large document costs about a third of parsing it).
+  // thread (each is a few blocks of memory, handed back to the worker's
+  // own pool).
   // Once every file read was taken and every document handed out has come
   // back this way, the workers end by themselves: waking and joining idle
   // threads at the program's end costs about a millisecond. Documents that
   // come after that are freed on the caller.
-  void dispose(std::vector<SceneJson> documents);
+  void dispose(std::vector<SceneDocument> documents);
   // Waits until the workers have ended that way: for tests.
   void waitUntilWorkersEnd();
 
@@ -109,7 +110,7 @@ class SceneReadAhead {
   std::condition_variable done_;                       // an entry left the Queued state
   std::map<std::string, Entry, std::less<>> entries_;  // by resource path
   std::deque<std::string> queue_;
-  std::vector<SceneJson> disposal_;
+  std::vector<SceneDocument> disposal_;
   std::size_t handedOut_ = 0;          // documents taken
   std::size_t handedBack_ = 0;         // documents given to dispose()
   bool workersEnded_ = false;          // nothing more could come, so they left

@@ -37,7 +37,7 @@ void BM_SceneFilesParsed(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& text : sceneTexts()) {
       eng::JsonSyntaxError error;
-      auto document = eng::parseSceneJson(text, error);
+      auto document = eng::parseSceneDocument(text, error);
       if (!document) throw std::runtime_error(error.message);
       benchmark::DoNotOptimize(document);
     }
@@ -49,7 +49,7 @@ BENCHMARK(BM_SceneFilesParsed)->Unit(benchmark::kMillisecond);
 void BM_SceneFilesParsedByTheLibraryAlone(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& text : sceneTexts()) {
-      auto document = eng::SceneJson::parse(text);
+      auto document = nlohmann::ordered_json::parse(text);
       benchmark::DoNotOptimize(document);
     }
   }

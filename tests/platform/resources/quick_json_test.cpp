@@ -1,7 +1,8 @@
 // The quick reader against the library's parser: for every text it either
 // builds exactly the document the library builds (kinds of numbers, key
-// order, repeated keys, escapes) or gives up, so that the library reports
-// the error; it never accepts a text the library refuses.
+// order, repeated keys, escapes), as the library's own document or as a
+// scene document, or gives up, so that the library reports the error; it
+// never accepts a text the library refuses.
 #include "platform/resources/quick_json.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +63,14 @@ std::optional<Json> library(const std::string& text) {
 // Both kinds of document, the quick reader never accepting what the library
 // refuses nor building anything else; answers whether it read the text.
 bool readsAsTheLibrary(const std::string& text) {
-  const auto quick = readOrderedJsonQuickly(text);
+  const std::optional<SceneDocument> quick = readSceneDocumentQuickly(text);
   const auto plainQuick = readJsonQuickly(text);
   EXPECT_EQ(quick.has_value(), plainQuick.has_value()) << text;
-  const auto expected = library<SceneJson>(text);
+  const auto expected = library<nlohmann::ordered_json>(text);
   if (quick) {
     EXPECT_TRUE(expected) << "accepted what the library refuses: " << text;
     if (expected) {
-      EXPECT_TRUE(same(*quick, *expected)) << text;
+      EXPECT_TRUE(same(toJson(quick->root()), *expected)) << text;
     }
   }
   if (plainQuick) {
@@ -80,8 +81,27 @@ bool readsAsTheLibrary(const std::string& text) {
   return quick.has_value();
 }
 
+// An object of count keys k0, k1... in which the key at repeat comes again
+// last, and a list of count numbers: past the sizes where the reader
+// changes how it finds repeated keys and where a value outgrows a block.
+std::string manyKeys(int count, int repeat) {
+  std::string text = "{";
+  for (int i = 0; i < count; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+  return text + "\"k" + std::to_string(repeat) + "\": \"again\"}";
+}
+std::string manyItems(int count) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i) text += std::to_string(i) + (i + 1 < count ? ", " : "]");
+  return text;
+}
+
 TEST(QuickJson, ReadsWellFormedTextExactlyAsTheLibrary) {
   const std::vector<std::string> texts = {
+      manyKeys(5, 2),
+      manyKeys(40, 0),
+      manyKeys(40, 39),
+      manyItems(6000),
+      "[" + manyItems(3000) + ", " + manyKeys(30, 7) + ", \"" + std::string(70000, 'x') + "\"]",
       R"({})",
       R"([])",
       R"( {"a" : [ 1 , 2 ] , "b":{}} )",
@@ -164,10 +184,10 @@ TEST(QuickJson, ParsingGivesTheLibrarysDocumentOrItsErrorEitherWay) {
   };
   for (const Case& c : cases) {
     JsonSyntaxError error;
-    const std::optional<SceneJson> parsed = parseSceneJson(c.text, error);
+    const std::optional<SceneDocument> parsed = parseSceneDocument(c.text, error);
     ASSERT_EQ(parsed.has_value(), c.ok) << c.text;
     if (c.ok) {
-      EXPECT_TRUE(same(*parsed, SceneJson::parse(c.text))) << c.text;
+      EXPECT_TRUE(same(toJson(parsed->root()), nlohmann::ordered_json::parse(c.text))) << c.text;
     } else {
       EXPECT_EQ(error.line, c.line) << c.text;
       EXPECT_EQ(error.column, c.column) << c.text;

@@ -34,9 +34,17 @@ class SceneReadAheadTest : public ::testing::Test {
     return out.str();
   }
 
-  SceneJson parsed(const std::string& path) const {
+  // The file's document as the JSON library holds it, for comparing.
+  nlohmann::ordered_json parsed(const std::string& path) const {
     JsonSyntaxError error;
-    return parseSceneJson(text(path), error).value();
+    return toJson(parseSceneDocument(text(path), error).value().root());
+  }
+
+  static std::vector<SceneDocument> documents(int count, std::string_view text) {
+    std::vector<SceneDocument> out;
+    JsonSyntaxError error;
+    for (int i = 0; i < count; ++i) out.push_back(parseSceneDocument(text, error).value());
+    return out;
   }
 
   // A scene including count files, each with a few objects.
@@ -72,7 +80,7 @@ TEST_F(SceneReadAheadTest, ReadsTheSceneAndEveryFileItIncludesOnce) {
     ASSERT_TRUE(taken) << path;
     EXPECT_EQ(taken->file, std::string(path) + ".json");
     ASSERT_TRUE(taken->parsed.document) << path;
-    EXPECT_EQ(*taken->parsed.document, parsed(path));
+    EXPECT_EQ(toJson(taken->parsed.document->root()), parsed(path));
     EXPECT_FALSE(ahead.take(path)) << "handed out twice: " << path;
   }
   EXPECT_FALSE(ahead.take("../outside"));
@@ -86,7 +94,7 @@ TEST_F(SceneReadAheadTest, KeepsASyntaxErrorWhereTheParseFoundIt) {
   ASSERT_TRUE(taken);
   EXPECT_FALSE(taken->parsed.document);
   JsonSyntaxError direct;
-  ASSERT_FALSE(parseSceneJson(text("s/broken"), direct));
+  ASSERT_FALSE(parseSceneDocument(text("s/broken"), direct));
   EXPECT_EQ(taken->parsed.syntax.line, direct.line);
   EXPECT_EQ(taken->parsed.syntax.column, direct.column);
   EXPECT_EQ(taken->parsed.syntax.message, direct.message);
@@ -138,12 +146,12 @@ TEST_F(SceneReadAheadTest, CallerTakesAndFreesWhileTheWorkersRead) {
   writeWideScene(kFiles);
   SceneReadAhead ahead(dir.path(), "w/main", 4);
   ASSERT_TRUE(ahead.take("w/main"));
-  std::vector<SceneJson> done;
+  std::vector<SceneDocument> done;
   for (int i = 0; i < kFiles; ++i) {
     const std::string path = "w/f" + std::to_string(i);
     auto taken = ahead.take(path);
     ASSERT_TRUE(taken && taken->parsed.document) << path;
-    EXPECT_EQ(taken->parsed.document->at("objects").size(), 20u) << path;
+    EXPECT_EQ(taken->parsed.document->root().find("objects")->size(), 20u) << path;
     done.push_back(std::move(*taken->parsed.document));
     if (done.size() == 8) {
       ahead.dispose(std::move(done));
@@ -160,7 +168,7 @@ TEST_F(SceneReadAheadTest, WorkersEndOnceEveryDocumentCameBack) {
   constexpr int kFiles = 12;
   writeWideScene(kFiles);
   SceneReadAhead ahead(dir.path(), "w/main", 3);
-  std::vector<SceneJson> done;
+  std::vector<SceneDocument> done;
   for (int i = -1; i < kFiles; ++i) {
     auto taken = ahead.take(i < 0 ? "w/main" : "w/f" + std::to_string(i));
     ASSERT_TRUE(taken && taken->parsed.document) << i;
@@ -168,7 +176,7 @@ TEST_F(SceneReadAheadTest, WorkersEndOnceEveryDocumentCameBack) {
   }
   ahead.dispose(std::move(done));
   ahead.waitUntilWorkersEnd();
-  std::vector<SceneJson> later(2, SceneJson::parse(R"({"b": [4, 5]})"));
+  std::vector<SceneDocument> later = documents(2, R"({"b": [4, 5]})");
   ahead.dispose(std::move(later));
   EXPECT_FALSE(ahead.take("w/f0"));
 }
@@ -178,7 +186,7 @@ TEST_F(SceneReadAheadTest, CanGoWhileStillReading) {
   for (unsigned workers : {1u, 4u}) {
     SceneReadAhead ahead(dir.path(), "w/main", workers);
     ASSERT_TRUE(ahead.take("w/main"));
-    std::vector<SceneJson> some(3, SceneJson::parse(R"({"a": [1, 2, 3]})"));
+    std::vector<SceneDocument> some = documents(3, R"({"a": [1, 2, 3]})");
     ahead.dispose(std::move(some));
   }
 }
