@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace glyph {
 namespace {
@@ -32,6 +33,10 @@ TEST(StartupTimer, TheProcessIsSeenToHaveRunForTheTimeSpentInIt) {
   const auto after = StartupTimer::sinceProcessStart();
   EXPECT_GE(after - before, 20ms);
   EXPECT_LT(after - before, 10s);
+  // The recorded start counts time spent waiting too, which the processor
+  // time cannot.
+  std::this_thread::sleep_for(30ms);
+  EXPECT_GE(StartupTimer::sinceProcessStart() - after, 20ms);
 }
 
 }  // namespace
