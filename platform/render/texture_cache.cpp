@@ -440,13 +440,16 @@ void TextureCache::prepare(std::span<const PictureRequest> requests) {
     if (text.empty()) continue;
     // The same decisions as emoji() takes below, without taking them: only
     // a first sight is made at once, from the font, when nothing is kept.
+    // Most frames show nothing new: an emoji seen before, with no size let
+    // go for the budget, is passed over before any id is put together.
     const std::string_view kind = r.silhouette ? "emoji-silhouette|" : "emoji|";
+    const auto seen = seenEmoji_.find(std::string(kind) + std::string(text));
+    const bool fresh = seen == seenEmoji_.end() || seen->second == frame_;
+    if (!fresh && restSizesLetGo_.empty()) continue;
     const int exactW = std::clamp(r.width, 1, kLargestExact), exactH = std::clamp(r.height, 1, kLargestExact);
     std::string exactId = exactIdOf(kind, exactW, exactH, text);
+    if (!fresh && !restSizesLetGo_.contains(exactId)) continue;
     if (entries_.contains(exactId) || prepared_.contains(exactId) || std::ranges::count(ids, exactId) > 0) continue;
-    const auto seen = seenEmoji_.find(std::string(kind) + std::string(text));
-    const bool firstSight = seen == seenEmoji_.end() || seen->second == frame_ || restSizesLetGo_.contains(exactId);
-    if (!firstSight) continue;
     if (std::string storeKey = emojiStamp_ + exactId; store_.has(storeKey)) {
       kept.push_back(std::move(storeKey));
       continue;
