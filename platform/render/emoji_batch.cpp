@@ -105,6 +105,9 @@ void EmojiBatch::make(FontLibrary& fonts, unsigned threads) {
     int from, to;
   };
   std::vector<Band> bands;
+  const auto kindOf = [](const Picture& p) {
+    return p.silhouette ? ResizeWork::Result::Alpha : ResizeWork::Result::Argb;
+  };
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const Picture& p = pictures[i];
     if (p.width < 1 || p.height < 1) continue;
@@ -141,9 +144,7 @@ void EmojiBatch::make(FontLibrary& fonts, unsigned threads) {
       const RgbaImage* source = drawnBefore ? drawnBefore(p.text) : nullptr;
       for (const Master& m : masters)
         if (!source && m.text == p.text && !m.pixels.empty()) source = &m.pixels;
-      if (source)
-        resizes[*i].emplace(*source, p.width, p.height,
-                            p.silhouette ? ResizeWork::Result::Alpha : ResizeWork::Result::Rgba);
+      if (source) resizes[*i].emplace(*source, p.width, p.height, kindOf(p));
       planning.done();
     }
     planning.waitForAll();
@@ -155,10 +156,9 @@ void EmojiBatch::make(FontLibrary& fonts, unsigned threads) {
   });
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     if (!resizes[i]) continue;
-    if (pictures[i].silhouette)
-      pictures[i].alpha = resizes[i]->takeAlpha();
-    else
-      pictures[i].pixels = resizes[i]->takeImage();
+    auto made = std::make_shared<const std::vector<std::uint8_t>>(resizes[i]->takeBytes());
+    pictures[i].made = *made;
+    pictures[i].holder = std::move(made);
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,9 +37,12 @@ struct EmojiBatch {
     std::string text;
     int width = 0;
     int height = 0;
-    bool silhouette = false;          // only the alpha is made
-    RgbaImage pixels;                 // made, for a picture
-    std::vector<std::uint8_t> alpha;  // made, for a silhouette
+    bool silhouette = false;
+    // Made: the picture as 32-bit ARGB words, or for a silhouette its
+    // coverage, rows from the top; valid while the holder is kept. Empty
+    // when it could not be made.
+    std::span<const std::uint8_t> made;
+    std::shared_ptr<const void> holder;
   };
 
   std::vector<Master> masters;    // to draw

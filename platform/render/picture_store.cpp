@@ -218,7 +218,7 @@ struct PictureStore::Entry {
   // In file_ once written there.
   std::uint64_t offset = 0, size = 0, checksum = 0;
   // Made in this run and not yet in file_.
-  std::shared_ptr<const std::vector<std::uint8_t>> pending;
+  Bytes pending;
 };
 
 struct PictureStore::SaveJob {
@@ -229,7 +229,7 @@ struct PictureStore::SaveJob {
     std::uint32_t generation = 0;
     std::uint64_t order = 0;
     std::uint64_t offset = 0, size = 0, checksum = 0;
-    std::shared_ptr<const std::vector<std::uint8_t>> pending;
+    Bytes pending;
   };
   std::filesystem::path folder;
   std::string maker;
@@ -361,7 +361,7 @@ PictureStore::Bytes PictureStore::read(std::string_view key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return {};
   Entry& e = *it->second;
-  if (e.pending) return {*e.pending, e.pending};
+  if (e.pending) return e.pending;
   if (!file_) {
     entries_.erase(it);
     return {};
@@ -372,7 +372,7 @@ PictureStore::Bytes PictureStore::read(std::string_view key) {
     log_.warning("the picture cache " + (folder_ / kFileName).string() +
                  " was changed by another program; its pictures are made again");
     damageReported_ = true;
-    std::erase_if(entries_, [](const auto& item) { return item.second->pending == nullptr; });
+    std::erase_if(entries_, [](const auto& item) { return !item.second->pending; });
     file_.reset();
     newestAt_ = frame_;
     return {};
@@ -430,11 +430,13 @@ bool PictureStore::takes(const std::string& key, const Stored& shape, std::size_
 
 void PictureStore::keep(std::string key, Stored shape, std::span<const std::uint8_t> bytes) {
   if (!takes(key, shape, bytes.size())) return;
-  keepShared(std::move(key), shape, std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()));
+  auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+  const std::span<const std::uint8_t> view(*copy);
+  keepShared(std::move(key), shape, {view, std::move(copy)});
 }
 
-void PictureStore::keepShared(std::string key, Stored shape, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-  if (!bytes || !takes(key, shape, bytes->size())) return;
+void PictureStore::keepShared(std::string key, Stored shape, Bytes bytes) {
+  if (!bytes || !takes(key, shape, bytes.bytes.size())) return;
   auto e = std::make_unique<Entry>();
   e->shape = shape;
   e->serial = nextSerial_++;
@@ -448,7 +450,7 @@ void PictureStore::keepShared(std::string key, Stored shape, std::shared_ptr<con
 std::size_t PictureStore::pendingBytes() const {
   std::size_t sum = 0;
   for (const auto& [key, e] : entries_)
-    if (e->pending) sum += e->pending->size();
+    if (e->pending) sum += e->pending.bytes.size();
   return sum;
 }
 
@@ -491,7 +493,7 @@ void PictureStore::startSave(bool wait) {
     item.generation = e->usedThisRun ? job.generation : e->generation;
     item.order = e->usedThisRun ? e->order : e->offset;
     item.offset = e->offset;
-    item.size = e->pending ? e->pending->size() : e->size;
+    item.size = e->pending ? e->pending.bytes.size() : e->size;
     item.checksum = e->checksum;
     item.pending = e->pending;
     job.items.push_back(std::move(item));
@@ -552,7 +554,7 @@ std::unique_ptr<PictureStore::Saved> PictureStore::write(SaveJob job) {
     std::span<const std::uint8_t> bytes;
     File::Copy copied;
     if (item.pending) {
-      bytes = *item.pending;
+      bytes = item.pending.bytes;
     } else if (job.old) {
       copied = job.old->copy(item.offset, item.size, item.checksum);
       if (!copied) {
@@ -605,7 +607,7 @@ void PictureStore::adopt(std::unique_ptr<Saved> result) {
     if (writable_)
       log_.warning("pictures cannot be kept for the next launch (" + saved.error + "); they are made on each launch");
     writable_ = false;
-    std::erase_if(entries_, [](const auto& item) { return item.second->pending != nullptr; });
+    std::erase_if(entries_, [](const auto& item) { return static_cast<bool>(item.second->pending); });
     return;
   }
   if (saved.damaged > 0 && !damageReported_) {
@@ -623,7 +625,7 @@ void PictureStore::adopt(std::unique_ptr<Saved> result) {
       e.offset = it->second->offset;
       e.size = it->second->size;
       e.checksum = it->second->checksum;
-      e.pending.reset();
+      e.pending = {};
       return false;
     }
     // Dropped for the bound, or damaged; what came after the save began waits for the next.

@@ -81,7 +81,7 @@ class PictureStore {
   void keep(std::string key, Stored shape, std::span<const std::uint8_t> bytes);
   // The same for bytes that are not changed again: they are shared, not
   // copied, until written.
-  void keepShared(std::string key, Stored shape, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+  void keepShared(std::string key, Stored shape, Bytes bytes);
 
   // Once a frame: takes up a finished save, and a little after new pictures
   // came (not on the frame they were made on) starts the next on a worker.

@@ -24,6 +24,13 @@ constexpr std::size_t kBlock = 8;
 // Pixels per vector of floats.
 constexpr std::size_t kLanes = 4;
 
+// A pixel as the 32-bit ARGB word frames are made of, in this machine's order.
+void storeArgb(std::uint8_t* out, Rgba8 c) {
+  const std::uint32_t word =
+      (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+  std::memcpy(out, &word, sizeof word);
+}
+
 std::uint8_t toByte(float v) {
   const int i = static_cast<int>(v + 0.5f);
   return static_cast<std::uint8_t>(i < 0 ? 0 : i > 255 ? 255 : i);
@@ -69,15 +76,17 @@ ResizeWork::ResizeWork(const RgbaImage& source, int width, int height, Result re
   height_ = height;
   const auto sw = static_cast<std::size_t>(source.width()), sh = static_cast<std::size_t>(source.height());
   const Rgba8* pixels = source.data();
+  const std::size_t made = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (result == Result::Rgba)
+    image_ = RgbaImage(width, height);
+  else
+    bytes_.resize(result == Result::Alpha ? made : made * 4);
+  copies_ = result != Result::Alpha && width == source.width() && height == source.height();
+  if (copies_) return;
+  floats_.resize(result == Result::Alpha ? sw * sh : sw * sh * 4);
   if (result == Result::Alpha) {
-    alpha_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    floats_.resize(sw * sh);
     for (std::size_t i = 0; i < sw * sh; ++i) floats_[i] = pixels[i].a;
   } else {
-    image_ = RgbaImage(width, height);
-    copies_ = width == source.width() && height == source.height();
-    if (copies_) return;
-    floats_.resize(sw * sh * 4);
     for (std::size_t i = 0; i < sw * sh; ++i) {
       const Rgba8 p = pixels[i];
       const float a = p.a;
@@ -203,19 +212,27 @@ void ResizeWork::resampleRows(int from, int to) {
       resampleLine<Channels, 0>(tx_.first, tx_.weights, sx, down.data(), across.data(), dw);
     const float* line = across.data();
     if constexpr (Channels == 1) {
-      toCoverage(line, &alpha_[y * dw], dw);
+      toCoverage(line, bytes_.data() + y * dw, dw);
     } else {
       // Back to straight alpha. Most pixels of a picture are opaque or
       // clear, which spares them the division.
-      Rgba8* out = &image_.at(0, static_cast<int>(y));
-      for (std::size_t x = 0; x < dw; ++x) {
-        const float* p = &line[x * 4];
-        if (p[3] <= 0.5f) {
-          out[x] = {};
-          continue;
+      const auto straight = [&](auto&& put) {
+        for (std::size_t x = 0; x < dw; ++x) {
+          const float* p = &line[x * 4];
+          if (p[3] <= 0.5f) {
+            put(x, Rgba8{});
+            continue;
+          }
+          const float inv = p[3] >= 254.5f ? 1.0f / 255.0f : 1 / p[3];
+          put(x, Rgba8{toByte(p[0] * inv), toByte(p[1] * inv), toByte(p[2] * inv), toByte(p[3])});
         }
-        const float inv = p[3] >= 254.5f ? 1.0f / 255.0f : 1 / p[3];
-        out[x] = {toByte(p[0] * inv), toByte(p[1] * inv), toByte(p[2] * inv), toByte(p[3])};
+      };
+      if (result_ == Result::Rgba) {
+        Rgba8* out = &image_.at(0, static_cast<int>(y));
+        straight([out](std::size_t x, Rgba8 c) { out[x] = c; });
+      } else {
+        std::uint8_t* out = bytes_.data() + y * dw * 4;
+        straight([out](std::size_t x, Rgba8 c) { storeArgb(out + x * 4, c); });
       }
     }
   }
@@ -226,9 +243,12 @@ void ResizeWork::makeRows(int from, int to) {
   to = std::min(to, height_);
   if (from >= to) return;
   if (copies_) {
-    const auto rowBytes = static_cast<std::size_t>(width_) * sizeof(Rgba8);
     const std::size_t at = static_cast<std::size_t>(from) * static_cast<std::size_t>(width_);
-    std::memcpy(image_.data() + at, source_->data() + at, rowBytes * static_cast<std::size_t>(to - from));
+    const std::size_t n = static_cast<std::size_t>(to - from) * static_cast<std::size_t>(width_);
+    if (result_ == Result::Rgba)
+      std::memcpy(image_.data() + at, source_->data() + at, n * sizeof(Rgba8));
+    else
+      for (std::size_t i = at; i < at + n; ++i) storeArgb(bytes_.data() + i * 4, source_->data()[i]);
     return;
   }
   if (result_ == Result::Alpha)
@@ -239,6 +259,6 @@ void ResizeWork::makeRows(int from, int to) {
 
 RgbaImage ResizeWork::takeImage() { return std::move(image_); }
 
-std::vector<std::uint8_t> ResizeWork::takeAlpha() { return std::move(alpha_); }
+std::vector<std::uint8_t> ResizeWork::takeBytes() { return std::move(bytes_); }
 
 }  // namespace eng

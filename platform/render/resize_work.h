@@ -17,6 +17,7 @@ class ResizeWork {
   enum class Result {
     Rgba,   // the picture, as RgbaImage::resized makes it
     Alpha,  // its alpha only, as RgbaImage::resizedAlpha makes it
+    Argb,   // the picture as 32-bit ARGB words, rows from the top, no padding
   };
 
   // The source is read while the rows are made and must outlive them. A
@@ -30,7 +31,7 @@ class ResizeWork {
   void makeRows(int from, int to);
   // The result, once every row was made; the work is spent after.
   RgbaImage takeImage();
-  std::vector<std::uint8_t> takeAlpha();
+  std::vector<std::uint8_t> takeBytes();  // Alpha, Argb
 
  private:
   template <std::size_t Channels>
@@ -53,8 +54,8 @@ class ResizeWork {
   // The source as floats, premultiplied for pictures, so that the passes are
   // plain weighted sums.
   std::vector<float> floats_;
-  RgbaImage image_;
-  std::vector<std::uint8_t> alpha_;
+  RgbaImage image_;                  // Rgba
+  std::vector<std::uint8_t> bytes_;  // Alpha, Argb
 };
 
 }  // namespace eng

@@ -45,7 +45,7 @@ RgbaImage RgbaImage::resized(int width, int height) const {
 std::vector<std::uint8_t> RgbaImage::resizedAlpha(int width, int height) const {
   ResizeWork work(*this, width, height, ResizeWork::Result::Alpha);
   makeAll(work);
-  return work.takeAlpha();
+  return work.takeBytes();
 }
 
 RgbaImage RgbaImage::resizedShape(int width, int height) const {

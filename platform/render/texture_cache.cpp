@@ -244,12 +244,16 @@ std::unique_ptr<TextureEntry> TextureCache::fromStore(const std::string& key) {
 }
 
 CoverageShape TextureCache::keepShape(const std::string& key, std::vector<std::uint8_t> alpha, int width, int height) {
+  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(alpha));
+  const std::span<const std::uint8_t> coverage(*shared);
+  return keepShape(key, {coverage, std::move(shared)}, width, height);
+}
+
+CoverageShape TextureCache::keepShape(const std::string& key, PictureStore::Bytes alpha, int width, int height) {
   // The shape and the store share the bytes: a copy of a large shape would
   // cost the first frame about what the shape took to make.
-  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(alpha));
-  store_.keepShared(key, {PictureStore::Kind::Coverage, width, height}, shared);
-  const std::span<const std::uint8_t> coverage(*shared);
-  return CoverageShape(coverage, std::move(shared), width, height);
+  store_.keepShared(key, {PictureStore::Kind::Coverage, width, height}, alpha);
+  return CoverageShape(alpha.bytes, std::move(alpha.holder), width, height);
 }
 
 std::unique_ptr<TextureEntry> TextureCache::makeKeptEntry(const std::string& key, const RgbaImage& image) {
@@ -265,12 +269,19 @@ std::unique_ptr<TextureEntry> TextureCache::makeKeptEntry(const std::string& key
         (std::uint32_t{in[i].a} << 24) | (std::uint32_t{in[i].r} << 16) | (std::uint32_t{in[i].g} << 8) | in[i].b;
     std::memcpy(out + i * 4, &argb, 4);
   }
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
-  std::shared_ptr<const std::vector<std::uint8_t>> shared = std::move(bytes);
-  store_.keepShared(key, {PictureStore::Kind::Argb, w, h}, shared);
+  const std::span<const std::uint8_t> view(*bytes);
+  return makeKeptEntry(key, {view, std::move(bytes)}, w, h);
+}
+
+std::unique_ptr<TextureEntry> TextureCache::makeKeptEntry(const std::string& key, PictureStore::Bytes argb, int width,
+                                                          int height) {
+  // SDL asks for a writable pointer, but nothing ever draws into a picture.
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(argb.bytes.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_ARGB8888));
+  store_.keepShared(key, {PictureStore::Kind::Argb, width, height}, argb);
   auto entry = makeEntry(std::move(surface));
   // A software target draws from the bytes; other targets copied them.
-  if (entry && software_) entry->backing = std::move(shared);
+  if (entry && software_) entry->backing = std::move(argb.holder);
   return entry;
 }
 
@@ -429,18 +440,21 @@ void TextureCache::prepare(std::span<const PictureRequest> requests) {
     if (text.empty()) continue;
     // The same decisions as emoji() takes below, without taking them: only
     // a first sight is made at once, from the font, when nothing is kept.
+    // Most frames show nothing new: an emoji seen before, with no size let
+    // go for the budget, is passed over before any id is put together.
     const std::string_view kind = r.silhouette ? "emoji-silhouette|" : "emoji|";
+    const auto seen = seenEmoji_.find(std::string(kind) + std::string(text));
+    const bool fresh = seen == seenEmoji_.end() || seen->second == frame_;
+    if (!fresh && restSizesLetGo_.empty()) continue;
     const int exactW = std::clamp(r.width, 1, kLargestExact), exactH = std::clamp(r.height, 1, kLargestExact);
     std::string exactId = exactIdOf(kind, exactW, exactH, text);
+    if (!fresh && !restSizesLetGo_.contains(exactId)) continue;
     if (entries_.contains(exactId) || prepared_.contains(exactId) || std::ranges::count(ids, exactId) > 0) continue;
-    const auto seen = seenEmoji_.find(std::string(kind) + std::string(text));
-    const bool firstSight = seen == seenEmoji_.end() || seen->second == frame_ || restSizesLetGo_.contains(exactId);
-    if (!firstSight) continue;
     if (std::string storeKey = emojiStamp_ + exactId; store_.has(storeKey)) {
       kept.push_back(std::move(storeKey));
       continue;
     }
-    batch.pictures.push_back({std::string(text), exactW, exactH, r.silhouette, {}, {}});
+    batch.pictures.push_back({std::string(text), exactW, exactH, r.silhouette, {}, nullptr});
     ids.push_back(std::move(exactId));
     pixels += static_cast<std::size_t>(exactW) * static_cast<std::size_t>(exactH);
     if (!emojiMasters_.contains(text) && !preparedMasters_.contains(text) &&
@@ -464,8 +478,7 @@ void TextureCache::prepare(std::span<const PictureRequest> requests) {
     preparedMasters_.insert_or_assign(std::move(m.text), PreparedMaster{std::move(m.pixels), std::move(m.error)});
   for (std::size_t i = 0; i < batch.pictures.size(); ++i) {
     EmojiBatch::Picture& p = batch.pictures[i];
-    if (p.silhouette ? !p.alpha.empty() : !p.pixels.empty())
-      prepared_.insert_or_assign(std::move(ids[i]), Prepared{std::move(p.pixels), std::move(p.alpha)});
+    if (p.holder) prepared_.insert_or_assign(std::move(ids[i]), Prepared{p.made, std::move(p.holder)});
   }
 }
 
@@ -497,14 +510,12 @@ CachedTexture TextureCache::emoji(std::string_view text, int width, int height, 
       steadySizes_.forget(exactId);
       if (!entry) {
         ++counts_.emojiRasterisations;
-        std::optional<Prepared> ahead = takePrepared(exactId);
-        if (silhouette) {
-          std::vector<std::uint8_t> alpha = ahead ? std::move(ahead->alpha) : master->resizedAlpha(exactW, exactH);
-          entry = makeShapeEntry(keepShape(storeKey, std::move(alpha), exactW, exactH));
-        } else {
-          const RgbaImage pixels = ahead ? std::move(ahead->pixels) : master->resized(exactW, exactH);
-          entry = makeKeptEntry(storeKey, pixels);
-        }
+        if (std::optional<Prepared> ahead = takePrepared(exactId))
+          entry = silhouette ? makeShapeEntry(keepShape(storeKey, std::move(*ahead), exactW, exactH))
+                             : makeKeptEntry(storeKey, std::move(*ahead), exactW, exactH);
+        else
+          entry = silhouette ? makeShapeEntry(keepShape(storeKey, master->resizedAlpha(exactW, exactH), exactW, exactH))
+                             : makeKeptEntry(storeKey, master->resized(exactW, exactH));
       }
       if (entry) entry->evictable = true;
       return remember(std::move(exactId), std::move(entry));

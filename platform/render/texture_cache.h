@@ -184,10 +184,8 @@ class TextureCache {
   std::unique_ptr<TextureEntry> makeEntry(std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
   const RgbaImage* emojiMaster(std::string_view text);
   // The picture made ahead (see prepare) for this exact id, if any.
-  struct Prepared {
-    RgbaImage pixels;
-    std::vector<std::uint8_t> alpha;
-  };
+  // ARGB words for a picture, coverage for a silhouette.
+  using Prepared = PictureStore::Bytes;
   std::optional<Prepared> takePrepared(const std::string& exactId);
   // Lets go of the pictures drawn longest ago (none drawn on the frame that
   // just ended) until what is held fits the budget.
@@ -198,7 +196,9 @@ class TextureCache {
   std::unique_ptr<TextureEntry> fromStore(const std::string& key);
   // What was just made, kept for the next launch and handed on.
   CoverageShape keepShape(const std::string& key, std::vector<std::uint8_t> alpha, int width, int height);
+  CoverageShape keepShape(const std::string& key, PictureStore::Bytes alpha, int width, int height);
   std::unique_ptr<TextureEntry> makeKeptEntry(const std::string& key, const RgbaImage& image);
+  std::unique_ptr<TextureEntry> makeKeptEntry(const std::string& key, PictureStore::Bytes argb, int width, int height);
   std::unique_ptr<SDL_Surface, SurfaceDeleter> keepPicture(const std::string& key,
                                                            std::unique_ptr<SDL_Surface, SurfaceDeleter> surface);
 

@@ -1,5 +1,7 @@
 #include "platform/runtime/engine.h"
 
+#include <system_error>
+
 #include "platform/resources/engine_components.h"
 #include "platform/review/review_components.h"
 #include "platform/store/data_directory.h"
@@ -76,6 +78,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+  if (storeCloser_.joinable()) storeCloser_.join();
   // Components say goodbye while every service is still alive.
   events_.reset();
   world_.reset();
@@ -84,7 +87,13 @@ Engine::~Engine() {
 void Engine::shutDown() {
   events_.reset();
   world_.reset();
-  store_.reset();
+  // The close's sync to disk waits on the disk, while what the program takes
+  // down after needs only the processor.
+  try {
+    storeCloser_ = std::thread([store = std::move(store_)]() mutable { store.reset(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the store went with the task that was not started.
+  }
 }
 
 void Engine::setInBackground(bool background) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "platform/audio/haptics.h"
 #include "platform/audio/sound_manager.h"
@@ -100,9 +101,10 @@ class Engine {
   void frame(float realDt);
 
   // Takes the game down ahead of the engine itself: the world goes, then the
-  // store is closed (its last writes synced to disk), while the log and the
-  // settings stay for what the program takes down after. Neither the world
-  // nor the store may be used after it.
+  // store is closed (its last writes synced to disk, on a worker that the
+  // engine waits for as it goes), while the log and the settings stay for
+  // what the program takes down after. Neither the world nor the store may
+  // be used after it.
   void shutDown();
 
  private:
@@ -110,6 +112,7 @@ class Engine {
   Log log_;
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<KeyValueStore> store_;
+  std::thread storeCloser_;  // see shutDown
   Resources resources_;
   ComponentRegistry registry_;
   RandomSeeds seeds_;

@@ -153,7 +153,7 @@ void BM_ResizeOnOneThread(benchmark::State& state) {
   for (auto _ : state) {
     eng::ResizeWork work(master, side, side, result);
     work.makeRows(0, side);
-    benchmark::DoNotOptimize(work.takeAlpha());
+    benchmark::DoNotOptimize(work.takeBytes());
     benchmark::DoNotOptimize(work.takeImage());
   }
 }
