@@ -127,14 +127,20 @@ void BM_BusyBoardFirstFrame(benchmark::State& state) {
   }
 }
 
-// Making one emoji picture at tile size from the font's 136-pixel bitmap,
-// the bulk of a first frame's work.
-void BM_EmojiToTileSize(benchmark::State& state) {
+// A disc on a gradient, the size of the font's emoji bitmaps.
+eng::RgbaImage emojiSizedMaster() {
   eng::RgbaImage master(136, 136);
   for (int y = 0; y < 136; ++y)
     for (int x = 0; x < 136; ++x)
       master.at(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90,
                          static_cast<std::uint8_t>((x - 68) * (x - 68) + (y - 68) * (y - 68) < 60 * 60 ? 255 : 0)};
+  return master;
+}
+
+// Making one emoji picture at tile size from the font's 136-pixel bitmap,
+// the bulk of a first frame's work.
+void BM_EmojiToTileSize(benchmark::State& state) {
+  const eng::RgbaImage master = emojiSizedMaster();
   const int side = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(master.resized(side, side));
 }
@@ -143,11 +149,7 @@ void BM_EmojiToTileSize(benchmark::State& state) {
 // thread, its colours at tile size, or its shape alone at the size of the
 // backdrop's large circles.
 void BM_ResizeOnOneThread(benchmark::State& state) {
-  eng::RgbaImage master(136, 136);
-  for (int y = 0; y < 136; ++y)
-    for (int x = 0; x < 136; ++x)
-      master.at(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90,
-                         static_cast<std::uint8_t>((x - 68) * (x - 68) + (y - 68) * (y - 68) < 60 * 60 ? 255 : 0)};
+  const eng::RgbaImage master = emojiSizedMaster();
   const int side = static_cast<int>(state.range(0));
   const auto result = state.range(1) ? eng::ResizeWork::Result::Alpha : eng::ResizeWork::Result::Rgba;
   for (auto _ : state) {
