@@ -50,7 +50,7 @@ SceneReadAhead::~SceneReadAhead() {
 
 unsigned SceneReadAhead::defaultWorkers() {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1u, 2u);
+  return std::clamp(cores - 1, 1u, 4u);
 }
 
 std::optional<SceneReadAhead::Taken> SceneReadAhead::take(std::string_view path) {

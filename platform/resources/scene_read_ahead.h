@@ -42,10 +42,10 @@ class SceneReadAhead {
   SceneReadAhead(const SceneReadAhead&) = delete;
   SceneReadAhead& operator=(const SceneReadAhead&) = delete;
 
-  // One core stays with the caller. Two workers have the game scene's
-  // seventy-odd files parsed before the loader asks for them, while the
-  // engine and the graphics start; more only cost processor time (each
-  // thread's start and its own memory pool, and the lock they share).
+  // One core stays with the caller. Two workers already have the game
+  // scene's seventy-odd files parsed before the loader asks for them, yet
+  // a whole start took longer with fewer than four (whole-process timing,
+  // interleaved runs); more than four only cost processor time.
   static unsigned defaultWorkers();
 
   const std::filesystem::path& root() const { return root_; }
