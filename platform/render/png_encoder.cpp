@@ -8,6 +8,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/render/run_together.h"
+
 namespace eng {
 
 namespace {
@@ -141,12 +143,7 @@ std::vector<std::uint8_t> encodePngQuickly(const PixelRows& image) {
     b.rows = image.height * (i + 1) / bandCount - b.firstRow;
     b.last = i + 1 == bandCount;
   }
-  {
-    std::vector<std::jthread> workers;
-    for (std::size_t i = 1; i < bands.size(); ++i)
-      workers.emplace_back([&image, &band = bands[i]] { band.pack(image); });
-    bands[0].pack(image);
-  }
+  runTogether(static_cast<unsigned>(bands.size()), [&](unsigned i) { bands[i].pack(image); });
 
   std::vector<std::uint8_t> stream = {0x78, 0x01};  // a zlib stream, compressed for speed
   uLong adler = 1;
