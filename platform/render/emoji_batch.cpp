@@ -74,25 +74,8 @@ RgbaImage drawEmojiMaster(TTF_Font& font, const std::string& text, std::string& 
     error = TTF_GetError();
     return {};
   }
-  if (glyph->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(glyph)) {
-    std::optional<RgbaImage> pixels = imageFromSurface(*glyph);
-    return pixels ? squared(*pixels) : RgbaImage{};
-  }
-  // The font draws in the frame's own format: read straight into the
-  // square, which spares a conversion through SDL and a copy.
-  const int w = glyph->w, h = glyph->h, side = std::max(w, h);
-  const int ox = (side - w) / 2, oy = (side - h) / 2;
-  RgbaImage out(side, side);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyph->pixels) +
-                                                             static_cast<std::ptrdiff_t>(y) * glyph->pitch);
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = row[x];
-      out.at(x + ox, y + oy) = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                                static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)};
-    }
-  }
-  return out;
+  std::optional<RgbaImage> pixels = imageFromSurface(*glyph);
+  return pixels ? squared(*pixels) : RgbaImage{};
 }
 
 void EmojiBatch::make(FontLibrary& fonts, unsigned threads) {
