@@ -212,12 +212,15 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   std::string check = db.queryText("PRAGMA quick_check", &rc);
   if (rc != SQLITE_OK) return fail(rc, "");
   if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
+  // The journal the file has once it is set: "wal" where write-ahead
+  // logging can be had.
+  std::string journal;
   auto setJournal = [&]() -> std::optional<OpenProblem> {
-    std::string mode = db.queryText(kJournalModePragma, &rc);
+    journal = db.queryText(kJournalModePragma, &rc);
     if (rc != SQLITE_OK) return fail(rc, "");
     // Without write-ahead logging (a file system without shared memory, or an
     // in-memory database), full syncing keeps the same promise.
-    rc = db.exec(mode == "wal" ? kSynchronousPragma : "PRAGMA synchronous=FULL");
+    rc = db.exec(journal == "wal" ? kSynchronousPragma : "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return fail(rc, "");
     return std::nullopt;
   };
@@ -263,7 +266,7 @@ std::optional<SqliteStore::OpenProblem> SqliteStore::tryOpen(SqliteConnection db
   if (forWrites && !journalSet)
     if (std::optional<OpenProblem> problem = setJournal()) return problem;
   // See ~SqliteStore: closing syncs the log and leaves it beside the file.
-  const bool keepLog = forWrites && db.queryText("PRAGMA journal_mode", &rc) == "wal";
+  const bool keepLog = forWrites && journal == "wal";
   if (keepLog) db.exec(kLogPagesPragma);  // without it, the log is folded at SQLite's own bound
 
   std::lock_guard lock(mutex_);
