@@ -360,7 +360,12 @@ std::optional<Renderer::SpritePlace> Renderer::placeSprite(const SpriteView& ren
   const float uSpan = std::max(1e-3f, std::fabs(uv.u1 - uv.u0)), vSpan = std::max(1e-3f, std::fabs(uv.v1 - uv.v0));
   // The whole picture's size on screen, of which the region is a part.
   const int wantedW = static_cast<int>(std::lround(w / uSpan)), wantedH = static_cast<int>(std::lround(h / vSpan));
-  SpritePlace place{{sprite.texture, wantedW, wantedH, renderer.silhouette}, at, w, h};
+  SpritePlace place{{sprite.texture, wantedW, wantedH, renderer.silhouette},
+                    at,
+                    w,
+                    h,
+                    scale.x * sprite.size.x < 0,
+                    scale.y * sprite.size.y < 0};
   // Nearly square is square.
   if (std::abs(wantedW - wantedH) <= 1) place.request.width = place.request.height = std::max(wantedW, wantedH);
   return place;
@@ -369,7 +374,6 @@ std::optional<Renderer::SpritePlace> Renderer::placeSprite(const SpriteView& ren
 std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteView& renderer, const SpritePlace& place) {
   const Sprite& sprite = renderer.sprite;
   const SceneObject& obj = renderer.object();
-  const Vec3 scale = obj.worldScale();
   const UvRect& uv = sprite.region;
   const PictureRequest& r = place.request;
   const float w = place.width, h = place.height;
@@ -379,8 +383,7 @@ std::optional<Renderer::SpriteDraw> Renderer::planSprite(const SpriteView& rende
   if (!d.picture) return std::nullopt;
   d.src = sourceRect(uv, d.picture);
 
-  // A negative scale mirrors the picture about its pivot.
-  const bool flipX = scale.x * sprite.size.x < 0, flipY = scale.y * sprite.size.y < 0;
+  const bool flipX = place.flipX, flipY = place.flipY;
   const float pivotX = (flipX ? 1 - sprite.pivot.x : sprite.pivot.x) * w;
   const float pivotY = (flipY ? sprite.pivot.y : 1 - sprite.pivot.y) * h;  // from the top
   d.dst = {at.x - pivotX, at.y - pivotY, w, h};

@@ -118,6 +118,7 @@ class Renderer {
     PictureRequest request;
     Vec2 at;  // of its pivot, in pixels
     float width = 0, height = 0;
+    bool flipX = false, flipY = false;  // a negative scale mirrors the picture about its pivot
   };
   static std::optional<SpritePlace> placeSprite(const SpriteView& sprite, const WorldView& view);
   std::optional<SpriteDraw> planSprite(const SpriteView& sprite, const SpritePlace& place);
