@@ -188,18 +188,13 @@ class PictureStore::File {
   // A picture's bytes copied out, checked against its checksum; empty when
   // they cannot be read or are not what was written. The memory is read
   // into as it comes from the system, without clearing it first.
-  struct Copy {
-    std::shared_ptr<const std::uint8_t[]> holder;
-    std::span<const std::uint8_t> bytes;
-    explicit operator bool() const { return holder != nullptr; }
-  };
-  Copy copy(std::uint64_t offset, std::uint64_t size, std::uint64_t checksum) const {
+  Bytes copy(std::uint64_t offset, std::uint64_t size, std::uint64_t checksum) const {
     if (offset > size_ || size_ - offset < size) return {};
     const auto n = static_cast<std::size_t>(size);
     std::shared_ptr<std::uint8_t[]> bytes = std::make_shared_for_overwrite<std::uint8_t[]>(n);
     if (!readAt(offset, {bytes.get(), n}) || checksumOf({bytes.get(), n}) != checksum) return {};
     const std::span<const std::uint8_t> view(bytes.get(), n);
-    return {std::move(bytes), view};
+    return {view, std::move(bytes)};
   }
   int fd() const { return fd_; }
 
@@ -382,7 +377,7 @@ PictureStore::Bytes PictureStore::read(std::string_view key) {
     readAhead_.erase(ahead);
     return bytes;
   }
-  if (File::Copy copied = file_->copy(e.offset, e.size, e.checksum)) return {copied.bytes, std::move(copied.holder)};
+  if (Bytes copied = file_->copy(e.offset, e.size, e.checksum)) return copied;
   if (!damageReported_) {
     damageReported_ = true;
     log_.warning("the picture cache " + (folder_ / kFileName).string() +
@@ -552,7 +547,7 @@ std::unique_ptr<PictureStore::Saved> PictureStore::write(SaveJob job) {
     const std::uint64_t indexCost = 4 + item.key.size() + 1 + 4 + 4 + 4 + 8 + 8 + 8;
     if (item.size + indexCost > budgetLeft) continue;  // dropped: the least recently used go first
     std::span<const std::uint8_t> bytes;
-    File::Copy copied;
+    Bytes copied;
     if (item.pending) {
       bytes = item.pending.bytes;
     } else if (job.old) {
