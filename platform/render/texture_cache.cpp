@@ -470,9 +470,8 @@ void TextureCache::prepare(std::span<const PictureRequest> requests) {
     return it != emojiMasters_.end() && !it->second.pixels.empty() ? &it->second.pixels : nullptr;
   };
   const std::size_t worth = batch.masters.size() + pixels / kPixelsPerThread;
-  const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(
-      std::min<std::size_t>({worth, kMostThreads, std::max(1u, std::thread::hardware_concurrency())}), 1,
-      kMostThreads));
+  const auto threads = static_cast<unsigned>(
+      std::max<std::size_t>(1, std::min<std::size_t>({worth, kMostThreads, std::thread::hardware_concurrency()})));
   batch.make(fonts_, threads);
   for (EmojiBatch::Master& m : batch.masters)
     preparedMasters_.insert_or_assign(std::move(m.text), PreparedMaster{std::move(m.pixels), std::move(m.error)});
